@@ -1,0 +1,64 @@
+#include "Main.h"
+
+#include "frmMain.h"
+#include "platform/System.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<frmMain> &theMainForm()
+{
+    static std::unique_ptr<frmMain> form;
+    return form;
+}
+
+// Linux desktops lack Tahoma, which every window asks for. A free work-alike may be installed
+// with the Windows compatibility fonts; register it when it is there, else the system
+// substitutes a sans-serif face.
+void registerTahomaWorkAlike()
+{
+    static const char *const kFiles[] = {"/usr/share/wine/fonts/tahoma.ttf",
+                                         "/usr/share/wine/fonts/tahomabd.ttf"};
+    for (const char *file : kFiles) {
+        const QString path = QString::fromLatin1(file);
+        if (QFile::exists(path))
+            QFontDatabase::addApplicationFont(path);
+    }
+}
+
+} // namespace
+
+bool InitCommonControlClasses()
+{
+    try {
+        platform::INITCOMMONCONTROLSEX init;
+        init.dwSize = sizeof(init);
+        init.dwICC = platform::ICC_USEREX_CLASSES;
+        platform::InitCommonControlsEx(&init); // its own result is not examined
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void Main()
+{
+    InitCommonControlClasses();
+    registerTahomaWorkAlike();
+    if (!theMainForm())
+        theMainForm() = std::make_unique<frmMain>();
+    theMainForm()->showCentred();
+}
+
+frmMain *mainForm()
+{
+    return theMainForm().get();
+}
+
+void releaseMainForm()
+{
+    theMainForm().reset();
+}

@@ -1,0 +1,404 @@
+#include "frmMain.h"
+
+#include "dialogs/ToolWindows.h"
+#include "editing/Markup.h"
+#include "editing/ScrapBox.h"
+#include "effects/clsDropShadow.h"
+#include "effects/clsShellEx.h"
+#include "platform/System.h"
+#include "platform/Window.h"
+#include "resources/Addresses.h"
+#include "resources/VersionRecord.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Layouts are given in twips, 15 to a pixel at 96 dots per inch.
+int tw(int twips)
+{
+    return static_cast<int>(std::lround(twips / 15.0));
+}
+
+QRect twRect(int left, int top, int width, int height)
+{
+    return QRect(tw(left), tw(top), tw(width), tw(height));
+}
+
+constexpr int kCounterRedFrom = 1024;
+
+QFont tahoma(qreal points, bool bold = false, bool italic = false, bool underline = false)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    return font;
+}
+
+// A label that reports a click, as the community link needs.
+class LinkLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    std::function<void()> onClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QLabel::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+            onClick)
+            onClick();
+    }
+};
+
+struct Rule
+{
+    QLine line;
+    bool vertical;
+};
+
+// The etched rules under the section headings and beside the colour list: a two-pixel shadow
+// with a one-pixel highlight along its lower or right edge.
+const std::vector<Rule> &rules()
+{
+    static const std::vector<Rule> kRules = {
+        {QLine(tw(1800), tw(240), tw(8400), tw(240)), false},
+        {QLine(tw(2400), tw(1200), tw(8400), tw(1200)), false},
+        {QLine(tw(1080), tw(2160), tw(8400), tw(2160)), false},
+        {QLine(tw(720), tw(3120), tw(8400), tw(3120)), false},
+        {QLine(tw(2520), tw(2160), tw(2520), tw(3120)), true},
+    };
+    return kRules;
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      m_fade(this, 4), m_scrap(*(txtScrap = new ScrapBox(this)), strUndo),
+      m_toolWindows(std::make_unique<ToolWindows>(this, m_scrap))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    buildControls();
+    Form_Load();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::buildControls()
+{
+    setFixedSize(tw(8055), tw(6615));
+    setFont(tahoma(8.25));
+    QIcon icon;
+    for (int size : {16, 24, 32, 48})
+        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/quillory.png").arg(size),
+                     QSize(size, size));
+    setWindowIcon(icon);
+
+    std::vector<std::pair<int, QWidget *>> tabOrder;
+    const auto heading = [this](const QString &text, int left, int top) {
+        auto *label = new QLabel(text, this);
+        label->setFont(tahoma(8.25, true));
+        label->move(tw(left), tw(top));
+        label->adjustSize();
+        return label;
+    };
+    const auto caption = [this](const QString &text, int left, int top) {
+        auto *label = new QLabel(text, this);
+        label->move(tw(left), tw(top));
+        label->adjustSize();
+        return label;
+    };
+    const auto button = [&](QButtonGroup *group, int index, const QString &text, QRect geometry,
+                            int tab, const QString &tip = QString()) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QStringLiteral("%1_%2").arg(group->objectName()).arg(index));
+        b->setGeometry(geometry);
+        b->setToolTip(tip);
+        b->setAutoDefault(false);
+        group->addButton(b, index);
+        tabOrder.emplace_back(tab, b);
+        return b;
+    };
+    const auto list = [&](const QString &name, QRect geometry, int tab) {
+        auto *combo = new QComboBox(this);
+        combo->setObjectName(name);
+        combo->setGeometry(geometry);
+        combo->setEditable(false);
+        combo->setMaxVisibleItems(20);
+        tabOrder.emplace_back(tab, combo);
+        return combo;
+    };
+    const auto group = [this](const QString &name) {
+        auto *g = new QButtonGroup(this);
+        g->setObjectName(name);
+        return g;
+    };
+
+    heading(QStringLiteral("Insert Emoticon:"), 120, 120)->setObjectName(QStringLiteral("Label1_0"));
+    auto *image1 = new QLabel(this);
+    image1->setObjectName(QStringLiteral("Image1"));
+    image1->setPixmap(QPixmap(QStringLiteral(":/pictures/smiley16.png")));
+    image1->setGeometry(twRect(1565, 85, 240, 240));
+
+    auto *link = new LinkLabel(QStringLiteral("Join Quillory Community..."), this);
+    link->setObjectName(QStringLiteral("lblCommuLink"));
+    link->setFont(tahoma(8.25, true, false, true));
+    QPalette linkPalette = link->palette();
+    linkPalette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    link->setPalette(linkPalette);
+    link->move(tw(4800), tw(0));
+    link->adjustSize();
+    link->onClick = [this] { lblCommuLink_Click(); };
+    lblCommuLink = link;
+
+    cmdInsertIcons = group(QStringLiteral("cmdInsertIcons"));
+    button(cmdInsertIcons, 0, QStringLiteral("Orkut"), twRect(120, 480, 975, 365), 1);
+    button(cmdInsertIcons, 1, QStringLiteral("Yahoo"), twRect(1200, 480, 975, 365), 2);
+    button(cmdInsertIcons, 2, QStringLiteral("More..."), twRect(2280, 480, 975, 365), 25);
+
+    heading(QStringLiteral("Insert Rich Media Content:"), 120, 1080)
+        ->setObjectName(QStringLiteral("Label1_2"));
+    cmdInsertRich = group(QStringLiteral("cmdInsertRich"));
+    button(cmdInsertRich, 0, QStringLiteral("Picture"), twRect(120, 1440, 975, 365), 19);
+    button(cmdInsertRich, 1, QStringLiteral("Video"), twRect(1200, 1440, 975, 365), 20);
+    button(cmdInsertRich, 2, QStringLiteral("Flash"), twRect(2280, 1440, 975, 365), 9);
+    button(cmdInsertRich, 3, QStringLiteral("MP3"), twRect(3360, 1440, 855, 365), 18);
+    button(cmdInsertRich, 4, QStringLiteral("Flash Clock"), twRect(4320, 1440, 1215, 365), 26);
+
+    heading(QStringLiteral("Formating:"), 120, 2040)->setObjectName(QStringLiteral("Label1_1"));
+    caption(QStringLiteral("Font Color:"), 1440, 2340)->setObjectName(QStringLiteral("Label5"));
+    caption(QStringLiteral("Font Align:"), 2760, 2340)->setObjectName(QStringLiteral("Label3"));
+    caption(QStringLiteral("Font:"), 4080, 2340)->setObjectName(QStringLiteral("Label2"));
+    caption(QStringLiteral("Font Size:"), 5430, 2340)->setObjectName(QStringLiteral("Label4"));
+
+    cmdFormat = group(QStringLiteral("cmdFormat"));
+    button(cmdFormat, 0, QStringLiteral("B"), twRect(120, 2550, 395, 315), 5)
+        ->setFont(tahoma(8.25, true));
+    button(cmdFormat, 1, QStringLiteral("I "), twRect(495, 2550, 395, 315), 6)
+        ->setFont(tahoma(8.25, true, true));
+    button(cmdFormat, 2, QStringLiteral("U"), twRect(870, 2550, 395, 315), 7)
+        ->setFont(tahoma(8.25, true, false, true));
+
+    cboColor = list(QStringLiteral("cboColor"), twRect(1320, 2550, 1095, 315), 16);
+    cboAlign = list(QStringLiteral("cboAlign"), twRect(2640, 2550, 1215, 315), 11);
+    cboFont = list(QStringLiteral("cboFont"), twRect(3960, 2550, 1335, 315), 10);
+    cboFontSize = list(QStringLiteral("cboFontSize"), twRect(5400, 2550, 735, 315), 12);
+
+    cmdApply = new QPushButton(QStringLiteral("Apply"), this);
+    cmdApply->setObjectName(QStringLiteral("cmdApply"));
+    cmdApply->setGeometry(twRect(6240, 2520, 735, 365));
+    cmdApply->setAutoDefault(false);
+    tabOrder.emplace_back(23, cmdApply);
+
+    heading(QStringLiteral("Scrap:"), 120, 3000)->setObjectName(QStringLiteral("Label1_3"));
+    txtScrap->setObjectName(QStringLiteral("txtScrap"));
+    txtScrap->setFont(tahoma(9.75));
+    txtScrap->setGeometry(twRect(120, 3240, 6855, 2895));
+    tabOrder.emplace_back(0, txtScrap);
+
+    cmdMain = group(QStringLiteral("cmdMain"));
+    button(cmdMain, 0, QStringLiteral("New"), twRect(7080, 3240, 855, 365), 21,
+           QStringLiteral("New Scrap"));
+    button(cmdMain, 1, QStringLiteral("Open"), twRect(7080, 3720, 855, 365), 30,
+           QStringLiteral("Open Saved Scrap"));
+    button(cmdMain, 2, QStringLiteral("Save"), twRect(7080, 4200, 855, 365), 31,
+           QStringLiteral("Save Scrap"));
+    button(cmdMain, 3, QStringLiteral("Copy"), twRect(7080, 4800, 855, 365), 22,
+           QStringLiteral("Copy Scrap"));
+    button(cmdMain, 4, QStringLiteral("Paste"), twRect(7080, 5280, 855, 365), 28,
+           QStringLiteral("Paste"));
+    button(cmdMain, 5, QStringLiteral("Undo"), twRect(7080, 5760, 855, 365), 29,
+           QStringLiteral("Undo"));
+
+    lblCount = new QLabel(this);
+    lblCount->setObjectName(QStringLiteral("lblCount"));
+    lblCount->setFont(tahoma(8.25, true));
+    lblCount->setGeometry(twRect(120, 6240, 6855, 255));
+
+    std::sort(tabOrder.begin(), tabOrder.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (size_t i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+
+    connect(txtScrap, &ScrapBox::changed, this, &frmMain::txtScrap_Change);
+    // Every change of the chosen colour is a pick, also the one the list makes for itself when
+    // it is first filled.
+    connect(cboColor, &QComboBox::currentIndexChanged, this, &frmMain::cboColor_Click);
+    connect(cmdFormat, &QButtonGroup::idClicked, this, &frmMain::cmdFormat_Click);
+    connect(cmdApply, &QPushButton::clicked, this, &frmMain::cmdApply_Click);
+    connect(cmdInsertRich, &QButtonGroup::idClicked, this, &frmMain::cmdInsertRich_Click);
+    connect(cmdInsertIcons, &QButtonGroup::idClicked, this, &frmMain::cmdInsertIcons_Click);
+    connect(cmdMain, &QButtonGroup::idClicked, this, &frmMain::cmdMain_Click);
+}
+
+void frmMain::Form_Load()
+{
+    cboColor->addItems(markup::colourNames());
+    cboColor->setCurrentIndex(markup::kStartColour);
+    cboFont->addItems(markup::fontNames());
+    cboFont->setCurrentIndex(markup::kStartFont);
+    cboFontSize->addItems(markup::fontSizes());
+    cboFontSize->setCurrentIndex(markup::kStartFontSize);
+    cboAlign->addItems(markup::alignments());
+    cboAlign->setCurrentIndex(markup::kStartAlignment);
+    m_scrap.replaceWholeText(QString());
+    m_fade.load();
+    clsDropShadow().ApplyDropShadow(platform::handleOf(this));
+    lblCommuLink->setCursor(QCursor(QPixmap(QStringLiteral(":/cursors/hand.png")), 5, 0));
+    setWindowTitle(versionrecord::applicationTitle());
+}
+
+void frmMain::showCentred()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    show();
+}
+
+bool frmMain::event(QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    const bool handled = QWidget::event(event);
+    if (type == QEvent::WindowActivate)
+        Form_Activate(); // may destroy the window: nothing follows it
+    return handled;
+}
+
+void frmMain::Form_Activate()
+{
+    if (bActivated)
+        return;
+    if (m_fade.fadeIn() == FormFade::Result::Done)
+        bActivated = true;
+}
+
+bool frmMain::Form_QueryUnload()
+{
+    const QPointer<frmMain> alive(this);
+    if (m_fade.fadeOut() != FormFade::Result::Done)
+        return false;
+    // The window has faded away; the tool windows it owns now follow, each with its own fade.
+    m_toolWindows->closeAll();
+    return !alive.isNull();
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    // Closing never asks and is never cancelled; a request that arrives while the window is
+    // already fading out is left to the close under way.
+    if (Form_QueryUnload())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void frmMain::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    const QColor shadow = palette().color(QPalette::Dark);
+    const QColor highlight = palette().color(QPalette::Light);
+    for (const Rule &rule : rules()) {
+        const QLine &l = rule.line;
+        if (rule.vertical) {
+            painter.fillRect(QRect(l.x1(), l.y1(), 2, l.y2() - l.y1()), shadow);
+            painter.fillRect(QRect(l.x1() + 1, l.y1(), 1, l.y2() - l.y1()), highlight);
+        } else {
+            painter.fillRect(QRect(l.x1(), l.y1(), l.x2() - l.x1(), 2), shadow);
+            // The highlight stops short of the shadow, which runs on past the window's edge.
+            painter.fillRect(QRect(l.x1(), l.y1() + 1, tw(8040) - l.x1(), 1), highlight);
+        }
+    }
+}
+
+void frmMain::txtScrap_Change()
+{
+    const qsizetype count = txtScrap->characterCount();
+    lblCount->setText(QString::number(count) + QLatin1String(" Character(s)"));
+    QPalette counterPalette = lblCount->palette();
+    counterPalette.setColor(QPalette::WindowText, count >= kCounterRedFrom
+                                                      ? QColor(255, 0, 0)
+                                                      : palette().color(QPalette::ButtonText));
+    lblCount->setPalette(counterPalette);
+}
+
+void frmMain::lblCommuLink_Click()
+{
+    // A failed launch is not reported: the result is not examined.
+    clsShellEx().ShellExe(addresses::communityPage(), platform::handleOf(this), QString(),
+                          QString(), platform::SW_SHOWNORMAL);
+}
+
+void frmMain::cboColor_Click()
+{
+    m_scrap.takeSnapshot();
+    const int chosen = cboColor->currentIndex();
+    if (chosen <= 0)
+        return; // "None"
+    const markup::Wrap tag = markup::colourTag(cboColor->itemText(chosen));
+    m_scrap.wrapSelection(tag.marker, tag.opening, tag.closing);
+}
+
+void frmMain::cmdFormat_Click(int index)
+{
+    m_scrap.takeSnapshot();
+    const markup::Wrap tag = markup::formatTag(index);
+    m_scrap.wrapSelection(tag.marker, tag.opening, tag.closing);
+}
+
+void frmMain::cmdApply_Click()
+{
+    m_scrap.takeSnapshot();
+    const markup::Wrap paragraph = markup::paragraph(
+        cboAlign->currentText(), cboFont->currentText(), cboFontSize->currentIndex() + 1);
+    m_scrap.wrapSelection(paragraph.marker, paragraph.opening, paragraph.closing);
+}
+
+void frmMain::cmdInsertRich_Click(int index)
+{
+    Q_UNUSED(index);
+}
+
+void frmMain::cmdInsertIcons_Click(int index)
+{
+    m_toolWindows->openPicker(index);
+}
+
+void frmMain::cmdMain_Click(int index)
+{
+    Q_UNUSED(index);
+}
+
+QString frmMain::LoadScrapFile(const QString &fileName)
+{
+    Q_UNUSED(fileName);
+    return QString();
+}
+
+void frmMain::SaveScrapFile(const QString &fileName, const QString &text)
+{
+    Q_UNUSED(fileName);
+    Q_UNUSED(text);
+}

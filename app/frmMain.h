@@ -1,0 +1,77 @@
+#pragma once
+
+#include "editing/Scrap.h"
+#include "effects/FormFade.h"
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class ScrapBox;
+class ToolWindows;
+
+// The program's only main window: the scrap box, the buttons and lists that decorate it, the
+// character counter and the link to the community page.
+class frmMain : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // The one-level undo snapshot; the tool windows write it through scrap().
+    QString strUndo;
+    ScrapBox *txtScrap = nullptr;
+
+    // The scrap box and the snapshot together, as commands and tool windows change them.
+    Scrap &scrap() { return m_scrap; }
+    ToolWindows &toolWindows() { return *m_toolWindows; }
+
+    void showCentred();
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void buildControls();
+    void Form_Load();
+    void Form_Activate();
+    // False when a close is already under way and this request adds nothing.
+    bool Form_QueryUnload();
+
+    void txtScrap_Change();
+    void lblCommuLink_Click();
+    void cboColor_Click();
+    void cmdFormat_Click(int index);
+    void cmdApply_Click();
+    void cmdInsertRich_Click(int index);
+    void cmdInsertIcons_Click(int index);
+    void cmdMain_Click(int index);
+
+    QString LoadScrapFile(const QString &fileName);
+    void SaveScrapFile(const QString &fileName, const QString &text);
+
+    bool bActivated = false;
+    FormFade m_fade;
+    Scrap m_scrap;
+    std::unique_ptr<ToolWindows> m_toolWindows;
+
+    QComboBox *cboColor = nullptr;
+    QComboBox *cboAlign = nullptr;
+    QComboBox *cboFont = nullptr;
+    QComboBox *cboFontSize = nullptr;
+    QPushButton *cmdApply = nullptr;
+    QLabel *lblCount = nullptr;
+    QLabel *lblCommuLink = nullptr;
+    QButtonGroup *cmdFormat = nullptr;
+    QButtonGroup *cmdInsertRich = nullptr;
+    QButtonGroup *cmdInsertIcons = nullptr;
+    QButtonGroup *cmdMain = nullptr;
+};

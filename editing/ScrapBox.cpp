@@ -1,0 +1,153 @@
+#include "ScrapBox.h"
+
+#include <QMimeData>
+#include <QScopeGuard>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+QString fromDocumentText(QString text)
+{
+    // Blocks are separated by U+2029 in the document's raw text.
+    text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+    return text;
+}
+
+} // namespace
+
+ScrapBox::ScrapBox(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabChangesFocus(false);
+    connect(document(), &QTextDocument::contentsChanged, this, &ScrapBox::onContentsChanged);
+}
+
+QString ScrapBox::toDocumentText(const QString &text)
+{
+    if (!text.contains(QLatin1Char('\r')))
+        return text;
+    QString normalised = text;
+    normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    normalised.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return normalised;
+}
+
+QString ScrapBox::text() const
+{
+    return fromDocumentText(document()->toRawText());
+}
+
+QString ScrapBox::selectedText() const
+{
+    return fromDocumentText(textCursor().selectedText());
+}
+
+qsizetype ScrapBox::toScrapPosition(int documentPosition) const
+{
+    // Each line break before the position adds one character: the CR of its CR LF.
+    return documentPosition + document()->findBlock(documentPosition).blockNumber();
+}
+
+int ScrapBox::toDocumentPosition(qsizetype scrapPosition) const
+{
+    const QTextDocument *doc = document();
+    if (scrapPosition <= 0)
+        return 0;
+    if (scrapPosition >= characterCount())
+        return doc->characterCount() - 1;
+    // The last block whose start, counted in scrap characters, is not past the position.
+    int low = 0;
+    int high = doc->blockCount() - 1;
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (doc->findBlockByNumber(mid).position() + mid <= scrapPosition)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    const QTextBlock block = doc->findBlockByNumber(low);
+    const qsizetype offset = scrapPosition - (block.position() + low);
+    // An offset past the block's text lies inside its CR LF: that is the end of the line.
+    return block.position() + static_cast<int>(qMin<qsizetype>(offset, block.length() - 1));
+}
+
+qsizetype ScrapBox::selStart() const
+{
+    return toScrapPosition(textCursor().selectionStart());
+}
+
+qsizetype ScrapBox::selLength() const
+{
+    const QTextCursor cursor = textCursor();
+    return toScrapPosition(cursor.selectionEnd()) - toScrapPosition(cursor.selectionStart());
+}
+
+void ScrapBox::setSelection(qsizetype start, qsizetype length)
+{
+    QTextCursor cursor(document());
+    cursor.setPosition(toDocumentPosition(start));
+    cursor.setPosition(toDocumentPosition(start + qMax<qsizetype>(length, 0)),
+                       QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+qsizetype ScrapBox::characterCount() const
+{
+    // The document counts one separator per block, including a final one that holds no text.
+    const QTextDocument *doc = document();
+    return qsizetype(doc->characterCount()) - 1 + (doc->blockCount() - 1);
+}
+
+void ScrapBox::replaceSelection(const QString &text)
+{
+    ++m_moveDepth;
+    const auto notify = qScopeGuard([this] {
+        if (--m_moveDepth == 0 && std::exchange(m_changedDuringMove, false))
+            Q_EMIT changed();
+    });
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.insertText(toDocumentText(text));
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+}
+
+void ScrapBox::setText(const QString &text)
+{
+    ++m_moveDepth;
+    const auto notify = qScopeGuard([this] {
+        if (--m_moveDepth == 0) {
+            m_changedDuringMove = false;
+            Q_EMIT changed();
+        }
+    });
+    // setPlainText also drops the box's own undo history, which would otherwise keep a copy of
+    // the text it replaces.
+    setPlainText(toDocumentText(text));
+    moveCursor(QTextCursor::Start);
+}
+
+void ScrapBox::insertFromMimeData(const QMimeData *source)
+{
+    // Text pasted from another program may carry any kind of line break.
+    if (source && source->hasText()) {
+        QTextCursor cursor = textCursor();
+        cursor.insertText(toDocumentText(source->text()));
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        return;
+    }
+    QPlainTextEdit::insertFromMimeData(source);
+}
+
+void ScrapBox::onContentsChanged()
+{
+    if (m_moveDepth > 0)
+        m_changedDuringMove = true;
+    else
+        Q_EMIT changed();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+// The scrap box as the program's commands see it: text with CR LF line breaks, a selection whose
+// start and length count a line break as two characters, a few whole moves, and exactly one
+// change notification per change, whether typed or made by a command.
+//
+// The document itself stores a line break as one block separator; every conversion happens here
+// and costs no more than the text it touches.
+class ScrapBox : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit ScrapBox(QWidget *parent = nullptr);
+
+    QString text() const;
+    QString selectedText() const;
+    qsizetype selStart() const;
+    qsizetype selLength() const;
+    // Selects length characters from start (both in CR LF units, clamped to the text; a
+    // position inside a line break moves to its start).
+    void setSelection(qsizetype start, qsizetype length);
+    // The length of text() without building it.
+    qsizetype characterCount() const;
+
+    // The selection is replaced; the caret ends after the new text with nothing selected.
+    void replaceSelection(const QString &text);
+    // The whole content is replaced; the caret goes to the start. Always notifies.
+    void setText(const QString &text);
+
+    // Any mix of CR LF, lone LF and lone CR becomes the document's own line break.
+    static QString toDocumentText(const QString &text);
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    void onContentsChanged();
+    qsizetype toScrapPosition(int documentPosition) const;
+    int toDocumentPosition(qsizetype scrapPosition) const;
+
+    // Moves made by the program gather the document's notifications into one.
+    int m_moveDepth = 0;
+    bool m_changedDuringMove = false;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+// The one place where text crosses between the program's UTF-16 strings and the system's
+// "ANSI" byte strings. On this platform the system code page is UTF-8, so nothing is lost.
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+QByteArray toAnsi(const QString &text);
+QString fromAnsi(const QByteArray &bytes);
+
+// Bytes that are not valid UTF-8 come from the single-byte Windows code page (1252); scraps
+// written by older systems are read that way rather than with replacement characters.
+QString fromAnsiOrLegacy(const QByteArray &bytes);
+
+} // namespace platform

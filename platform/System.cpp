@@ -1,0 +1,53 @@
+#include "System.h"
+
+#include "CodePage.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace platform {
+
+namespace {
+std::optional<OSVERSIONINFOA> &scriptedVersion()
+{
+    static std::optional<OSVERSIONINFOA> record;
+    return record;
+}
+} // namespace
+
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX *init)
+{
+    // Qt's widgets need no registration; the call only checks its record as the system does.
+    return init && init->dwSize == sizeof(INITCOMMONCONTROLSEX) ? TRUE : FALSE;
+}
+
+BOOL GetVersionExA(OSVERSIONINFOA *info)
+{
+    if (!info || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOA) || !scriptedVersion())
+        return FALSE;
+    *info = *scriptedVersion();
+    info->dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
+    return TRUE;
+}
+
+void scriptVersion(std::optional<OSVERSIONINFOA> record)
+{
+    scriptedVersion() = record;
+}
+
+HINSTANCE ShellExecuteA(HWND hwnd, const QByteArray &verb, const QByteArray &file,
+                        const QByteArray &parameters, const QByteArray &directory, int showCmd)
+{
+    Q_UNUSED(hwnd);
+    Q_UNUSED(parameters); // documents and addresses take no arguments here
+    Q_UNUSED(directory);
+    Q_UNUSED(showCmd);
+    if (!verb.isEmpty() && verb != "open")
+        return SE_ERR_NOASSOC;
+    const QUrl url = QUrl::fromUserInput(fromAnsi(file));
+    if (!url.isValid())
+        return ERROR_FILE_NOT_FOUND;
+    return QDesktopServices::openUrl(url) ? 42 : SE_ERR_NOASSOC;
+}
+
+} // namespace platform
