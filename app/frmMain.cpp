@@ -2,12 +2,14 @@
 
 #include "dialogs/ToolWindows.h"
 #include "editing/Markup.h"
+#include "editing/RichMedia.h"
 #include "editing/ScrapBox.h"
 #include "effects/clsDropShadow.h"
 #include "effects/clsShellEx.h"
 #include "platform/System.h"
 #include "platform/Window.h"
 #include "resources/Addresses.h"
+#include "resources/HandCursor.h"
 #include "resources/VersionRecord.h"
 
 #include <QButtonGroup>
@@ -262,7 +264,7 @@ void frmMain::Form_Load()
     m_scrap.replaceWholeText(QString());
     m_fade.load();
     clsDropShadow().ApplyDropShadow(platform::handleOf(this));
-    lblCommuLink->setCursor(QCursor(QPixmap(QStringLiteral(":/cursors/hand.png")), 5, 0));
+    lblCommuLink->setCursor(handCursor());
     setWindowTitle(versionrecord::applicationTitle());
 }
 
@@ -378,7 +380,10 @@ void frmMain::cmdApply_Click()
 
 void frmMain::cmdInsertRich_Click(int index)
 {
-    Q_UNUSED(index);
+    if (index == richmedia::Flash)
+        m_toolWindows->openFlash();
+    else
+        richmedia::insert(m_scrap, this, index);
 }
 
 void frmMain::cmdInsertIcons_Click(int index)

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QCursor>
+
+// The pointing hand shown over the community link and over every picker picture.
+QCursor handCursor();
