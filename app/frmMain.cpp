@@ -13,6 +13,7 @@
 #include "resources/VersionRecord.h"
 
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -393,7 +394,23 @@ void frmMain::cmdInsertIcons_Click(int index)
 
 void frmMain::cmdMain_Click(int index)
 {
-    Q_UNUSED(index);
+    switch (index) {
+    case 0: // New: no question is asked
+        m_scrap.clear();
+        break;
+    case 3: { // Copy
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        clipboard->setText(txtScrap->text() + QLatin1String("\r\n") + markup::signatureLine());
+        break;
+    }
+    case 4: // Paste: a clipboard without text still deletes the selection
+        m_scrap.replaceSelection(QGuiApplication::clipboard()->text());
+        break;
+    case 5: // Undo
+        m_scrap.restoreSnapshot();
+        break;
+    }
 }
 
 QString frmMain::LoadScrapFile(const QString &fileName)

@@ -1,5 +1,6 @@
 #include "Markup.h"
 
+#include "resources/Addresses.h"
 #include "resources/StringTable.h"
 
 namespace markup {
@@ -33,6 +34,12 @@ Wrap paragraph(const QString &align, const QString &font, int sizePosition)
     fill(opening, u"%font%", font);
     fill(opening, u"%size%", QString::number(sizePosition));
     return {opening, opening, load(IdParagraphClose)};
+}
+
+QString signatureLine()
+{
+    return QLatin1String("[link=") + addresses::communityPage() +
+           QLatin1String("]Scrap Made Using Quillory...[/link]");
 }
 
 QStringList colourNames()

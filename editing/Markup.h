@@ -21,6 +21,9 @@ Wrap colourTag(const QString &colour);
 // selection the filled opening alone is inserted.
 Wrap paragraph(const QString &align, const QString &font, int sizePosition);
 
+// The line Copy puts under the scrap: a link to the community page.
+QString signatureLine();
+
 // The list entries, in their order.
 QStringList colourNames();
 QStringList fontNames();

@@ -1,0 +1,78 @@
+#pragma once
+
+// Shared by the tests that drive the whole main window.
+
+#include "app/frmMain.h"
+#include "editing/ScrapBox.h"
+#include "platform/Prompts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+#include <memory>
+
+namespace testing {
+
+// A main window as the program shows it: loaded, shown and faded in.
+inline std::unique_ptr<frmMain> showMainWindow()
+{
+    auto window = std::make_unique<frmMain>();
+    window->showCentred();
+    QApplication::setActiveWindow(window.get());
+    if (!QTest::qWaitForWindowActive(window.get()))
+        return nullptr;
+    return window;
+}
+
+template <typename T = QWidget>
+T *child(QWidget *window, const QString &name)
+{
+    return window->findChild<T *>(name);
+}
+
+inline QAbstractButton *button(QWidget *window, const QString &name)
+{
+    return child<QAbstractButton>(window, name);
+}
+
+inline void click(QWidget *window, const QString &name)
+{
+    QAbstractButton *b = button(window, name);
+    QVERIFY2(b, qPrintable(name));
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Answers the input prompts in turn and records every prompt, messages included; an input
+// prompt nobody expected makes allAnswered() false.
+class ScriptedPrompts
+{
+public:
+    ScriptedPrompts()
+    {
+        m_previous = platform::setPromptHook([this](const platform::PromptRequest &request) {
+            m_seen.append(request);
+            if (request.kind == platform::PromptRequest::Message)
+                return QString(); // recorded; tests read seen()
+            if (m_answers.isEmpty()) {
+                m_unexpected = true;
+                return QString();
+            }
+            return m_answers.takeFirst();
+        });
+    }
+    ~ScriptedPrompts() { platform::setPromptHook(std::move(m_previous)); }
+
+    void answer(const QString &text) { m_answers.append(text); }
+    const QList<platform::PromptRequest> &seen() const { return m_seen; }
+    bool allAnswered() const { return m_answers.isEmpty() && !m_unexpected; }
+
+private:
+    platform::PromptHook m_previous;
+    QStringList m_answers;
+    QList<platform::PromptRequest> m_seen;
+    bool m_unexpected = false;
+};
+
+} // namespace testing
