@@ -17,16 +17,13 @@ std::unique_ptr<frmMain> &theMainForm()
 
 // Linux desktops lack Tahoma, which every window asks for. A free work-alike may be installed
 // with the Windows compatibility fonts; register it when it is there, else the system
-// substitutes a sans-serif face.
+// substitutes a sans-serif face. Only the regular face is registered: the package's bold face
+// renders no heavier, while Qt emboldens the regular one properly.
 void registerTahomaWorkAlike()
 {
-    static const char *const kFiles[] = {"/usr/share/wine/fonts/tahoma.ttf",
-                                         "/usr/share/wine/fonts/tahomabd.ttf"};
-    for (const char *file : kFiles) {
-        const QString path = QString::fromLatin1(file);
-        if (QFile::exists(path))
-            QFontDatabase::addApplicationFont(path);
-    }
+    const QString path = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+    if (QFile::exists(path))
+        QFontDatabase::addApplicationFont(path);
 }
 
 } // namespace
