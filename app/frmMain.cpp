@@ -1,11 +1,14 @@
 #include "frmMain.h"
 
+#include "commondlg/clsComDlg.h"
 #include "dialogs/ToolWindows.h"
 #include "editing/Markup.h"
 #include "editing/RichMedia.h"
 #include "editing/ScrapBox.h"
+#include "editing/ScrapFile.h"
 #include "effects/clsDropShadow.h"
 #include "effects/clsShellEx.h"
+#include "platform/Prompts.h"
 #include "platform/System.h"
 #include "platform/Window.h"
 #include "resources/Addresses.h"
@@ -41,6 +44,13 @@ QRect twRect(int left, int top, int width, int height)
 }
 
 constexpr int kCounterRedFrom = 1024;
+// Captions the prompts and messages.
+const QString kTitle = QStringLiteral("Quillory");
+
+QString scrapFileFilter()
+{
+    return QStringLiteral("Text Files (*.txt)|*.txt");
+}
 
 QFont tahoma(qreal points, bool bold = false, bool italic = false, bool underline = false)
 {
@@ -398,6 +408,33 @@ void frmMain::cmdMain_Click(int index)
     case 0: // New: no question is asked
         m_scrap.clear();
         break;
+    case 1: { // Open: a failed read still empties the scrap
+        clsComDlg dialog;
+        clsComDlg::OpenFileNameParams open{.FileMustExist = true,
+                                           .MultiSelect = false,
+                                           .ReadOnly = false,
+                                           .HideReadOnly = false,
+                                           .Filter = scrapFileFilter(),
+                                           .FilterIndex = 1,
+                                           .DefaultExt = QStringLiteral("TXT"),
+                                           .Owner = platform::handleOf(this),
+                                           .flags = platform::OFN_HIDEREADONLY};
+        if (dialog.VBGetOpenFileName(open))
+            m_scrap.replaceWholeText(LoadScrapFile(open.Filename));
+        break;
+    }
+    case 2: { // Save
+        clsComDlg dialog;
+        clsComDlg::SaveFileNameParams save{.OverWritePrompt = true,
+                                           .Filter = scrapFileFilter(),
+                                           .FilterIndex = 1,
+                                           .DefaultExt = QStringLiteral("TXT"),
+                                           .Owner = platform::handleOf(this),
+                                           .flags = 0};
+        if (dialog.VBGetSaveFileName(save))
+            SaveScrapFile(save.Filename, txtScrap->text());
+        break;
+    }
     case 3: { // Copy
         QClipboard *clipboard = QGuiApplication::clipboard();
         clipboard->clear();
@@ -415,12 +452,15 @@ void frmMain::cmdMain_Click(int index)
 
 QString frmMain::LoadScrapFile(const QString &fileName)
 {
-    Q_UNUSED(fileName);
-    return QString();
+    const scrapfile::ReadResult read = scrapfile::read(fileName);
+    if (read.failure)
+        platform::messageBox(this, scrapfile::readFailureMessage(fileName, *read.failure),
+                             kTitle);
+    return read.text;
 }
 
 void frmMain::SaveScrapFile(const QString &fileName, const QString &text)
 {
-    Q_UNUSED(fileName);
-    Q_UNUSED(text);
+    if (const auto failure = scrapfile::write(fileName, text))
+        platform::messageBox(this, scrapfile::writeFailureMessage(fileName, *failure), kTitle);
 }

@@ -1,0 +1,375 @@
+#include "MainWindow.h"
+#include "editing/Markup.h"
+#include "editing/ScrapFile.h"
+#include "platform/CommDlg.h"
+#include "platform/Window.h"
+
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <optional>
+#include <sys/mount.h>
+
+using namespace testing;
+using platform::OPENFILENAME;
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The file dialogs answer with a path (or cancel) instead of a person.
+class ScriptedFileDialogs
+{
+public:
+    ScriptedFileDialogs() : m_hooks(platform::CommDlgHooks{})
+    {
+        platform::CommDlgHooks &hooks = m_hooks.hooks();
+        hooks.getOpenFileName = [this](OPENFILENAME &ofn) { return answer(ofn); };
+        hooks.getSaveFileName = [this](OPENFILENAME &ofn) { return answer(ofn); };
+        hooks.unexpected = [this](const char *) { m_unexpected = true; };
+    }
+
+    void choose(const QString &path) { m_answers.append(path); }
+    void cancel() { m_answers.append(QString()); }
+    bool allAnswered() const { return m_answers.isEmpty() && !m_unexpected; }
+    QList<OPENFILENAME> calls;
+
+private:
+    platform::BOOL answer(OPENFILENAME &ofn)
+    {
+        calls.append(ofn);
+        if (m_answers.isEmpty()) {
+            m_unexpected = true;
+            return 0;
+        }
+        const QString path = m_answers.takeFirst();
+        if (path.isNull())
+            return 0;
+        ofn.lpstrFile = path.toUtf8() + '\0';
+        return 1;
+    }
+
+    platform::ScopedCommDlgHooks m_hooks;
+    QStringList m_answers;
+    bool m_unexpected = false;
+};
+
+} // namespace
+
+class tst_files : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<frmMain> m_window;
+    std::optional<QTemporaryDir> m_dir;
+    std::optional<ScriptedFileDialogs> m_dialogs;
+    std::optional<ScriptedPrompts> m_prompts;
+
+    ScrapBox *box() const { return m_window->txtScrap; }
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    void press(const char *name) { click(m_window.get(), QLatin1String(name)); }
+    void openFile(const QString &file)
+    {
+        m_dialogs->choose(file);
+        press("cmdMain_1");
+    }
+    void saveFile(const QString &file)
+    {
+        m_dialogs->choose(file);
+        press("cmdMain_2");
+    }
+    QStringList messages() const
+    {
+        QStringList texts;
+        for (const platform::PromptRequest &r : m_prompts->seen()) {
+            if (r.kind == platform::PromptRequest::Message && r.caption == u"Quillory")
+                texts.append(r.text);
+        }
+        return texts;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir.emplace();
+        QVERIFY(m_dir->isValid());
+        m_dialogs.emplace();
+        m_prompts.emplace();
+        m_window = showMainWindow();
+        QVERIFY(m_window);
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        QVERIFY(m_dialogs->allAnswered());
+        QVERIFY(m_prompts->allAnswered());
+        m_prompts.reset();
+        m_dialogs.reset();
+        m_dir.reset();
+        QCOMPARE(QApplication::topLevelWidgets().size(), 0);
+    }
+
+    void dialogsGetTheProgramsSettings()
+    {
+        m_dialogs->cancel();
+        press("cmdMain_1");
+        m_dialogs->cancel();
+        press("cmdMain_2");
+        QCOMPARE(m_dialogs->calls.size(), 2);
+        for (const OPENFILENAME &ofn : m_dialogs->calls) {
+            QCOMPARE(ofn.lpstrFilter, QByteArray("Text Files (*.txt)\0*.txt\0\0", 26));
+            QCOMPARE(ofn.nFilterIndex, 1u);
+            QCOMPARE(ofn.lpstrDefExt, QByteArray("TXT"));
+            QCOMPARE(ofn.hwndOwner, platform::handleOf(m_window.get()));
+            QVERIFY(ofn.lpstrInitialDir.isNull());
+            QVERIFY(ofn.lpstrTitle.isNull());
+        }
+        QCOMPARE(m_dialogs->calls[0].Flags, 0x1004u);
+        QCOMPARE(m_dialogs->calls[1].Flags, 0x6u);
+    }
+
+    void cancelChangesNothing()
+    {
+        box()->setText(QStringLiteral("keep"));
+        m_window->strUndo = QStringLiteral("snap");
+        m_dialogs->cancel();
+        press("cmdMain_1");
+        QCOMPARE(box()->text(), QStringLiteral("keep"));
+        QCOMPARE(m_window->strUndo, QStringLiteral("snap"));
+    }
+
+    void saveReplacesTheWholeFile()
+    {
+        writeBytes(path(QStringLiteral("old.txt")), QByteArray(100, 'z'));
+        box()->setText(QStringLiteral("abc"));
+        saveFile(path(QStringLiteral("old.txt")));
+        QCOMPARE(contents(path(QStringLiteral("old.txt"))), QByteArray("abc"));
+        QVERIFY(messages().isEmpty());
+    }
+
+    void roundTripIsByteExact()
+    {
+        const QString scrap = QStringLiteral("Ol\u00E1 \u20AC \U0001F600\r\n[B] x [/B]\r\n\r\nend");
+        box()->setText(scrap);
+        saveFile(path(QStringLiteral("s.txt")));
+        QCOMPARE(contents(path(QStringLiteral("s.txt"))), scrap.toUtf8());
+        m_window->strUndo = QStringLiteral("snapshot");
+        box()->setText(QStringLiteral("other"));
+        openFile(path(QStringLiteral("s.txt")));
+        QCOMPARE(box()->text(), scrap);
+        QCOMPARE(m_window->strUndo, QStringLiteral("snapshot")); // Open takes no snapshot
+        QCOMPARE(box()->selStart(), 0);
+    }
+
+    void openDecodes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("scrap");
+        QTest::newRow("empty file") << QByteArray() << QString();
+        QTest::newRow("Windows-1252") << QByteArray("Caf\xE9 \x80 \x93quoted\x94\r\n")
+                                      << QStringLiteral("Caf\u00E9 \u20AC \u201Cquoted\u201D\r\n");
+        QTest::newRow("byte-order mark is text")
+            << QByteArray("\xEF\xBB\xBFhi") << QStringLiteral("\uFEFFhi");
+        QTest::newRow("NUL bytes are characters")
+            << QByteArray("a\0b", 3) << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
+        QTest::newRow("lone LF becomes a line break")
+            << QByteArray("a\nb") << QStringLiteral("a\r\nb");
+    }
+    void openDecodes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, scrap);
+        writeBytes(path(QStringLiteral("in.txt")), bytes);
+        box()->setText(QStringLiteral("before"));
+        openFile(path(QStringLiteral("in.txt")));
+        QCOMPARE(box()->text(), scrap);
+        QVERIFY(messages().isEmpty());
+    }
+
+    void openFailures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("missing file") << QStringLiteral("missing.txt")
+                                      << QStringLiteral("[53] :File not found");
+        QTest::newRow("a folder") << QStringLiteral("folder")
+                                  << QStringLiteral("[75] :Path/File access error");
+        QTest::newRow("missing folder") << QStringLiteral("nowhere/x.txt")
+                                        << QStringLiteral("[76] :Path not found");
+    }
+    void openFailures()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, failure);
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
+        box()->setText(QStringLiteral("lost"));
+        m_window->strUndo = QStringLiteral("snapshot");
+        openFile(path(name));
+        QCOMPARE(messages(), QStringList{QStringLiteral("An error occurred trying to read '") +
+                                         path(name) + QStringLiteral("'\r\n") + failure});
+        // A failed Open leaves an empty scrap; Undo brings back the last snapshot.
+        QCOMPARE(box()->text(), QString());
+        QCOMPARE(m_window->strUndo, QStringLiteral("snapshot"));
+    }
+
+    void saveFailures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("missing folder") << QStringLiteral("nowhere/x.txt")
+                                        << QStringLiteral("[76] :Path not found");
+        QTest::newRow("onto a folder") << QStringLiteral("folder")
+                                       << QStringLiteral("[75] :Path/File access error");
+    }
+    void saveFailures()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, failure);
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
+        box()->setText(QStringLiteral("unchanged"));
+        saveFile(path(name));
+        QCOMPARE(messages(), QStringList{QStringLiteral("An error occurred trying to write '") +
+                                         path(name) + QStringLiteral("'\r\n") + failure});
+        QCOMPARE(box()->text(), QStringLiteral("unchanged"));
+        QVERIFY(QFileInfo(path(QStringLiteral("folder"))).isDir());
+    }
+
+    void fullDiskKeepsTheOldFile()
+    {
+        const QString mountPoint = path(QStringLiteral("small"));
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("small")));
+        if (::mount("tmpfs", mountPoint.toLocal8Bit().constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("cannot mount a small file system here");
+        const QString file = mountPoint + QStringLiteral("/scrap.txt");
+        const QByteArray old(20 * 1024, 'o');
+        writeBytes(file, old);
+        box()->setText(QString(80 * 1024, QLatin1Char('n')));
+        saveFile(file);
+        const QByteArray after = contents(file);
+        ::umount(mountPoint.toLocal8Bit().constData());
+        QCOMPARE(messages(), QStringList{QStringLiteral("An error occurred trying to write '") +
+                                         file + QStringLiteral("'\r\n[61] :Disk full")});
+        QVERIFY(after == old);
+    }
+
+    void saveKeepsPermissionsAndLinks()
+    {
+        const QString target = path(QStringLiteral("target.txt"));
+        writeBytes(target, "old");
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+        const QString link = path(QStringLiteral("link.txt"));
+        QVERIFY(QFile::link(target, link));
+        box()->setText(QStringLiteral("new"));
+        saveFile(link);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(contents(target), QByteArray("new"));
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup |
+                                          QFile::ReadOther | QFile::WriteOther;
+        QCOMPARE(QFile::permissions(target) & others, QFile::Permissions());
+        QVERIFY(QFile::permissions(target) & QFile::WriteOwner);
+    }
+
+    void newThenUndoLeavesAnEmptyScrap()
+    {
+        box()->setText(QStringLiteral("abc"));
+        box()->setSelection(0, 3);
+        press("cmdFormat_0");
+        press("cmdMain_0");
+        QCOMPARE(box()->text(), QString());
+        QCOMPARE(m_window->strUndo, QString());
+        press("cmdMain_5");
+        QCOMPARE(box()->text(), QString());
+    }
+
+    void copyAddsTheSignature_data()
+    {
+        QTest::addColumn<QString>("scrap");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("abc") << QStringLiteral("abc");
+        QTest::newRow("two lines") << QStringLiteral("a\r\nb");
+    }
+    void copyAddsTheSignature()
+    {
+        QFETCH(QString, scrap);
+        box()->setText(scrap);
+        press("cmdMain_3");
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 scrap + QStringLiteral("\r\n") + markup::signatureLine());
+        QCOMPARE(box()->text(), scrap);
+        QVERIFY(markup::signatureLine().startsWith(QLatin1String("[link=http://")));
+        QVERIFY(markup::signatureLine().endsWith(
+            QLatin1String("/Community.aspx?cmm=27460513]Scrap Made Using Quillory...[/link]")));
+    }
+
+    void pasteReplacesTheSelection_data()
+    {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("text") << QStringLiteral("XY") << QStringLiteral("aXYd");
+        QTest::newRow("lone LF from another program")
+            << QStringLiteral("1\n2") << QStringLiteral("a1\r\n2d");
+        QTest::newRow("no text deletes the selection") << QString() << QStringLiteral("ad");
+    }
+    void pasteReplacesTheSelection()
+    {
+        QFETCH(QString, clipboard);
+        QFETCH(QString, result);
+        if (clipboard.isNull()) {
+            auto *data = new QMimeData;
+            data->setData(QStringLiteral("application/octet-stream"), "\x01\x02");
+            QGuiApplication::clipboard()->setMimeData(data);
+        } else {
+            QGuiApplication::clipboard()->setText(clipboard);
+        }
+        box()->setText(QStringLiteral("abcd"));
+        box()->setSelection(1, 2);
+        m_window->strUndo = QStringLiteral("snapshot");
+        press("cmdMain_4");
+        QCOMPARE(box()->text(), result);
+        QCOMPARE(m_window->strUndo, QStringLiteral("snapshot"));
+    }
+
+    void realFileDialogsOpenAndSave()
+    {
+        // The scripted dialogs step aside for this one.
+        m_dialogs.reset();
+        const QString file = path(QStringLiteral("real"));
+        box()->setText(QStringLiteral("through the dialog"));
+        const auto typeName = [](const QString &name) {
+            QTimer::singleShot(0, [name] {
+                auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(name);
+                static_cast<QDialog *>(dialog)->accept();
+            });
+        };
+        typeName(file);
+        press("cmdMain_2");
+        // The default extension is added to a typed name without one.
+        QCOMPARE(contents(file + QStringLiteral(".TXT")), QByteArray("through the dialog"));
+        box()->setText(QString());
+        typeName(file + QStringLiteral(".TXT"));
+        press("cmdMain_1");
+        QCOMPARE(box()->text(), QStringLiteral("through the dialog"));
+        m_dialogs.emplace();
+    }
+};
+
+QTEST_MAIN(tst_files)
+#include "tst_files.moc"
