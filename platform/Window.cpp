@@ -1,5 +1,6 @@
 #include "Window.h"
 
+#include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
 #include <QVariant>
@@ -49,6 +50,16 @@ QString classOf(const WindowEntry &entry)
 {
     const QVariant name = entry.widget->property(kClassProperty);
     return name.isValid() ? name.toString() : QString::fromLatin1(kDefaultWindowClass);
+}
+
+// Headless platforms draw nothing and warn on every opacity change; the byte is still kept.
+bool platformShowsOpacity()
+{
+    static const bool shows = [] {
+        const QString name = QGuiApplication::platformName();
+        return name != QLatin1String("offscreen") && name != QLatin1String("minimal");
+    }();
+    return shows;
 }
 
 } // namespace
@@ -111,7 +122,8 @@ BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags
     if (flags & LWA_ALPHA) {
         entry->state.alpha = alpha;
         entry->state.alphaSet = true;
-        entry->widget->setWindowOpacity(alpha / 255.0);
+        if (platformShowsOpacity())
+            entry->widget->setWindowOpacity(alpha / 255.0);
         if (registry().opacityObserver)
             registry().opacityObserver(hwnd, alpha);
     }

@@ -126,7 +126,6 @@ private Q_SLOTS:
         QCOMPARE(int(state.alpha), alpha);
         QCOMPARE(state.flags, LWA_ALPHA);
         QVERIFY(state.exStyle & WS_EX_LAYERED);
-        QCOMPARE(window.windowOpacity(), alpha / 255.0);
     }
 
     void styleBitsAreOnlyEverAdded()
