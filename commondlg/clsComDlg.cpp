@@ -3,8 +3,10 @@
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 using namespace platform;
 

@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QPalette>
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -108,11 +109,11 @@ SHORT GetFileTitleA(const QByteArray &file, QByteArray *title, WORD size)
     const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
     if (name.isEmpty())
         return -1;
-    const qsizetype needed = name.size() + 1;
+    const qsizetype needed = fromAnsi(name).size() + 1;
     if (!title || needed > size)
         return SHORT(std::min<qsizetype>(needed, 0x7FFF));
-    if (title->size() < needed)
-        title->resize(needed);
+    if (title->size() < name.size() + 1)
+        title->resize(name.size() + 1);
     std::memcpy(title->data(), name.constData(), size_t(name.size()));
     (*title)[name.size()] = '\0';
     return 0;

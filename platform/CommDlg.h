@@ -7,7 +7,9 @@
 // byte strings that may hold NULs (the ANSI code page is UTF-8 here). A null QByteArray is a null
 // string pointer; an empty one is a present, empty string. Pointer-sized fields cannot keep the
 // old 32-bit layout on a 64-bit build, so lStructSize carries the size the callers know (76 for
-// OPENFILENAME, ...), and each entry point checks that value.
+// OPENFILENAME, ...), and each entry point checks that value. Buffer sizes (nMaxFile, the size
+// given to GetFileTitleA) count characters, the ending NUL included, not bytes: a UTF-8
+// character may take several bytes, and a buffer grows to hold what is written into it.
 //
 // Device contexts are small handles of our own (HDC, nonzero, from 0xDC0 upward in steps of 4)
 // that name a QPrinter set up by a dialog; DeleteDC releases one. Movable memory blocks
@@ -86,7 +88,8 @@ BOOL GetSaveFileNameA(OPENFILENAME *ofn);
 // The length of a byte string up to its first NUL.
 int lstrlenA(const QByteArray &text);
 
-// The name of sFile without its folder, written NUL-ended into title when it fits in size bytes.
+// The name of sFile without its folder, written NUL-ended into title when it fits in size
+// characters.
 // 0 on success; the size that is needed when title is null or too small; -1 for a name that has
 // no title (empty, or ending in a folder separator).
 SHORT GetFileTitleA(const QByteArray &file, QByteArray *title, WORD size);

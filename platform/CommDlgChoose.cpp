@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFontDialog>
+#include <algorithm>
 #include <cmath>
 
 namespace platform {

@@ -151,6 +151,8 @@ void TestComDlgOther::fileTitle_data()
     QTest::newRow("empty") << QString() << QString();
     QTest::newRow("name too long for the buffer") << u"/tmp/"_s + QString(260, u'n') << QString();
     QTest::newRow("name just fits") << u"/tmp/"_s + QString(259, u'n') << QString(259, u'n');
+    // The buffer counts characters, though each of these takes two bytes.
+    QTest::newRow("long non-ASCII name") << u"/tmp/"_s + QString(200, u'é') << QString(200, u'é');
 }
 
 void TestComDlgOther::fileTitle()
