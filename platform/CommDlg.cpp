@@ -5,6 +5,7 @@
 #include "Window.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -324,7 +325,10 @@ BOOL showFileDialog(OPENFILENAME &ofn, bool save)
         fillBuffer(ofn.lpstrFileTitle, toAnsi(name.left(qsizetype(ofn.nMaxFileTitle) - 1)));
 
     if (!nameFilters.isEmpty()) {
-        const qsizetype chosen = nameFilters.indexOf(dialog.selectedNameFilter());
+        // The list shows descriptions only, and two may read alike: ask for the position.
+        const auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        const qsizetype chosen = types ? qsizetype(types->currentIndex())
+                                       : nameFilters.indexOf(dialog.selectedNameFilter());
         if (chosen >= 0)
             ofn.nFilterIndex = DWORD(chosen + 1);
     }

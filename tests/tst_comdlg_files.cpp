@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -598,12 +599,21 @@ void TestComDlgFiles::realOpenDialogChoosesFile()
 void TestComDlgFiles::realOpenDialogCancelled()
 {
     useRealDialogs();
-    ModalDriver<QFileDialog> driver([](QFileDialog *dialog) { dialog->reject(); });
+    QString directory, nameFilter;
+    ModalDriver<QFileDialog> driver([&](QFileDialog *dialog) {
+        directory = dialog->directory().absolutePath();
+        nameFilter = dialog->selectedNameFilter();
+        dialog->reject();
+    });
     clsComDlg dlg;
     auto p = programOpen(-1);
+    p.Filter = u"Text Files (*.txt)|*.txt|All|*.*"_s;
+    p.FilterIndex = 2;
     p.InitDir = m_dir->path();
     QVERIFY(!dlg.VBGetOpenFileName(p));
     QVERIFY(driver.seen());
+    QCOMPARE(directory, QDir(m_dir->path()).absolutePath());
+    QCOMPARE(nameFilter, u"All"_s);
     QCOMPARE(p.FilterIndex, -1);
     QCOMPARE(dlg.APIReturn(), 0);
     QCOMPARE(dlg.ExtendedError(), 0);
@@ -636,17 +646,20 @@ void TestComDlgFiles::realOpenDialogReportsReadOnlyBox()
 void TestComDlgFiles::realSaveDialogAppendsDefaultExtension()
 {
     useRealDialogs();
-    QString title;
+    QString title, initialName;
     ModalDriver<QFileDialog> driver([&](QFileDialog *dialog) {
         title = dialog->windowTitle();
+        initialName = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s)->text();
         confirm(dialog, u"notes"_s);
     });
     clsComDlg dlg;
     auto p = programSave(-1);
+    p.Filename = u"draft"_s;
     p.InitDir = m_dir->path();
     QVERIFY(dlg.VBGetSaveFileName(p));
     QVERIFY(driver.seen());
-    QVERIFY(!title.isEmpty()); // the dialog's own caption
+    QCOMPARE(title, u"Save As"_s); // the dialog's own caption
+    QCOMPARE(initialName, u"draft"_s);
     QCOMPARE(p.Filename, m_dir->filePath(u"notes.TXT"_s));
     QCOMPARE(p.FileTitle, u"notes.TXT"_s);
     QCOMPARE(p.FilterIndex, 1);
@@ -661,7 +674,10 @@ void TestComDlgFiles::realSaveDialogAsksBeforeReplacing()
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     bool asked = false;
+    QString title;
     ModalDriver<QFileDialog> driver([&](QFileDialog *dialog) {
+        title = dialog->windowTitle();
+        dialog->selectNameFilter(dialog->nameFilters().value(1));
         ModalDriver<QMessageBox> question([&](QMessageBox *box) {
             asked = true;
             box->button(QMessageBox::Yes)->click();
@@ -670,11 +686,15 @@ void TestComDlgFiles::realSaveDialogAsksBeforeReplacing()
     });
     clsComDlg dlg;
     auto p = programSave(-1);
+    p.Filter = u"Text Files (*.txt)|*.txt|All|*.*"_s;
     p.DlgTitle = u"Save scrap"_s;
     QVERIFY(dlg.VBGetSaveFileName(p));
     QVERIFY(driver.seen());
     QVERIFY(asked);
+    QCOMPARE(title, u"Save scrap"_s);
     QCOMPARE(p.Filename, existing);
+    QCOMPARE(p.FilterIndex, 2);
+    QCOMPARE(p.Filter, nuls(u"All|*.*"_s));
 }
 
 QTEST_MAIN(TestComDlgFiles)
