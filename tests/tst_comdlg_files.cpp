@@ -123,6 +123,7 @@ private Q_SLOTS:
     void realOpenDialogReportsReadOnlyBox();
     void realSaveDialogAppendsDefaultExtension();
     void realSaveDialogAsksBeforeReplacing();
+    void realDialogPathTooLongForBuffer();
 
 private:
     // The real dialogs this time, not the script.
@@ -695,6 +696,24 @@ void TestComDlgFiles::realSaveDialogAsksBeforeReplacing()
     QCOMPARE(p.Filename, existing);
     QCOMPARE(p.FilterIndex, 2);
     QCOMPARE(p.Filter, nuls(u"All|*.*"_s));
+}
+
+void TestComDlgFiles::realDialogPathTooLongForBuffer()
+{
+    useRealDialogs();
+    const QString folder = m_dir->filePath(QString(120, u'f') + u'/' + QString(120, u'g'));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + u"/scrap.txt"_s;
+    QVERIFY(path.size() >= 260);
+    ModalDriver<QFileDialog> driver([&](QFileDialog *dialog) { confirm(dialog, path); });
+    clsComDlg dlg;
+    auto p = programSave(-1);
+    QVERIFY(!dlg.VBGetSaveFileName(p));
+    QVERIFY(driver.seen());
+    // A plain 0: the class asks for no extended error, though the dialog left one.
+    QCOMPARE(dlg.APIReturn(), 0);
+    QCOMPARE(dlg.ExtendedError(), 0);
+    QCOMPARE(CommDlgExtendedError(), FNERR_BUFFERTOOSMALL);
 }
 
 QTEST_MAIN(TestComDlgFiles)
