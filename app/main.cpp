@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -11,6 +12,16 @@ bool hasDisplay()
 {
     return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY") ||
            qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
+// While the application connects to the display, a failure would come as a stack of platform
+// messages and an abort; say it in one line instead.
+void reportDisplayFailure(QtMsgType type, const QMessageLogContext &, const QString &)
+{
+    if (type == QtFatalMsg) {
+        std::fputs("quillory: cannot open the display; is a desktop session running?\n", stderr);
+        std::_Exit(1);
+    }
 }
 
 } // namespace
@@ -22,7 +33,9 @@ int main(int argc, char *argv[])
                    stderr);
         return 1;
     }
+    const QtMessageHandler previousHandler = qInstallMessageHandler(reportDisplayFailure);
     QApplication app(argc, argv);
+    qInstallMessageHandler(previousHandler);
     QApplication::setApplicationName(QStringLiteral("Quillory"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.quillory.Quillory"));
     Main();
