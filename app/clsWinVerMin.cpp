@@ -26,8 +26,7 @@ std::optional<Version> queryVersion()
                    static_cast<LONG>(info.dwMinorVersion)};
 }
 
-template <typename Test>
-bool versionIs(Test test)
+template <typename Test> bool versionIs(Test test)
 {
     const std::optional<Version> v = queryVersion();
     return v && test(*v);
@@ -40,7 +39,8 @@ constexpr LONG kNT = VER_PLATFORM_WIN32_NT;
 
 bool clsWinVerMin::IsWin95() const
 {
-    return versionIs([](Version v) { return v.platformId == kWindows && v.major == 4 && v.minor == 0; });
+    return versionIs(
+        [](Version v) { return v.platformId == kWindows && v.major == 4 && v.minor == 0; });
 }
 
 bool clsWinVerMin::IsWinNT4() const

@@ -165,7 +165,8 @@ void frmMain::buildControls()
         return g;
     };
 
-    heading(QStringLiteral("Insert Emoticon:"), 120, 120)->setObjectName(QStringLiteral("Label1_0"));
+    heading(QStringLiteral("Insert Emoticon:"), 120, 120)
+        ->setObjectName(QStringLiteral("Label1_0"));
     auto *image1 = new QLabel(this);
     image1->setObjectName(QStringLiteral("Image1"));
     image1->setPixmap(QPixmap(QStringLiteral(":/pictures/smiley16.png")));
@@ -179,7 +180,9 @@ void frmMain::buildControls()
     link->setPalette(linkPalette);
     link->move(tw(4800), tw(0));
     link->adjustSize();
-    link->onClick = [this] { lblCommuLink_Click(); };
+    link->onClick = [this] {
+        lblCommuLink_Click();
+    };
     lblCommuLink = link;
 
     cmdInsertIcons = group(QStringLiteral("cmdInsertIcons"));
@@ -454,8 +457,7 @@ QString frmMain::LoadScrapFile(const QString &fileName)
 {
     const scrapfile::ReadResult read = scrapfile::read(fileName);
     if (read.failure)
-        platform::messageBox(this, scrapfile::readFailureMessage(fileName, *read.failure),
-                             kTitle);
+        platform::messageBox(this, scrapfile::readFailureMessage(fileName, *read.failure), kTitle);
     return read.text;
 }
 

@@ -44,20 +44,20 @@ QString signatureLine()
 
 QStringList colourNames()
 {
-    return {QStringLiteral("None"),   QStringLiteral("aqua"),   QStringLiteral("blue"),
+    return {QStringLiteral("None"),    QStringLiteral("aqua"),   QStringLiteral("blue"),
             QStringLiteral("fuchsia"), QStringLiteral("gold"),   QStringLiteral("gray"),
-            QStringLiteral("green"),  QStringLiteral("lime"),   QStringLiteral("maroon"),
-            QStringLiteral("navy"),   QStringLiteral("olive"),  QStringLiteral("orange"),
-            QStringLiteral("pink"),   QStringLiteral("purple"), QStringLiteral("red"),
-            QStringLiteral("silver"), QStringLiteral("teal"),   QStringLiteral("violet"),
+            QStringLiteral("green"),   QStringLiteral("lime"),   QStringLiteral("maroon"),
+            QStringLiteral("navy"),    QStringLiteral("olive"),  QStringLiteral("orange"),
+            QStringLiteral("pink"),    QStringLiteral("purple"), QStringLiteral("red"),
+            QStringLiteral("silver"),  QStringLiteral("teal"),   QStringLiteral("violet"),
             QStringLiteral("yellow")};
 }
 
 QStringList fontNames()
 {
-    return {QStringLiteral("Arial"),          QStringLiteral("Arial Black"),
-            QStringLiteral("Comic Sans MS"),  QStringLiteral("Impact"),
-            QStringLiteral("Tahoma"),         QStringLiteral("Times New Roman"),
+    return {QStringLiteral("Arial"),         QStringLiteral("Arial Black"),
+            QStringLiteral("Comic Sans MS"), QStringLiteral("Impact"),
+            QStringLiteral("Tahoma"),        QStringLiteral("Times New Roman"),
             QStringLiteral("Verdana")};
 }
 

@@ -52,8 +52,8 @@ Failure ioFailure(int savedErrno)
 
 QString message(const char *opening, const QString &fileName, const Failure &f)
 {
-    return QLatin1String(opening) + fileName + QLatin1String("'\r\n[") +
-           QString::number(f.number) + QLatin1String("] :") + f.description;
+    return QLatin1String(opening) + fileName + QLatin1String("'\r\n[") + QString::number(f.number) +
+           QLatin1String("] :") + f.description;
 }
 
 } // namespace

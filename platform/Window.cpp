@@ -107,8 +107,7 @@ LONG SetWindowLongA(HWND hwnd, int index, LONG value)
     const LONG previous = entry->state.exStyle;
     entry->state.exStyle = value;
     // Pass-through windows let the pointer reach whatever lies below them.
-    entry->widget->setAttribute(Qt::WA_TransparentForMouseEvents,
-                                (value & WS_EX_TRANSPARENT) != 0);
+    entry->widget->setAttribute(Qt::WA_TransparentForMouseEvents, (value & WS_EX_TRANSPARENT) != 0);
     return previous;
 }
 

@@ -20,9 +20,8 @@ QString mp3Embed()
 
 QString clockEmbed()
 {
-    const QString clocks =
-        QLatin1String("http://") + addresses::clockGeneratorHost() +
-        QLatin1String("/generators/customclocks/");
+    const QString clocks = QLatin1String("http://") + addresses::clockGeneratorHost() +
+                           QLatin1String("/generators/customclocks/");
     return QLatin1String("<embed src=\"") + clocks + QLatin1String("clock.swf\" FlashVars=\"") +
            QLatin1String("s=146&h=1&u=") + clocks + QLatin1String("&i=1&b=0x3399ff") +
            QLatin1String("\" quality=\"high\" wmode=\"transparent\" width=\"200\" "

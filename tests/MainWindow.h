@@ -26,8 +26,7 @@ inline std::unique_ptr<frmMain> showMainWindow()
     return window;
 }
 
-template <typename T = QWidget>
-T *child(QWidget *window, const QString &name)
+template <typename T = QWidget> T *child(QWidget *window, const QString &name)
 {
     return window->findChild<T *>(name);
 }

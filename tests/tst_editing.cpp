@@ -52,7 +52,8 @@ private Q_SLOTS:
         QTest::newRow("lone LF") << QStringLiteral("a\nb\n") << QStringLiteral("a\r\nb\r\n");
         QTest::newRow("lone CR") << QStringLiteral("a\rb") << QStringLiteral("a\r\nb");
         QTest::newRow("CR CR LF") << QStringLiteral("a\r\r\nb") << QStringLiteral("a\r\n\r\nb");
-        QTest::newRow("non-ASCII kept") << QStringLiteral("ç\u00A0€😀") << QStringLiteral("ç\u00A0€😀");
+        QTest::newRow("non-ASCII kept")
+            << QStringLiteral("ç\u00A0€😀") << QStringLiteral("ç\u00A0€😀");
     }
     void lineBreaksBecomeCrLf()
     {

@@ -39,9 +39,15 @@ public:
     ScriptedFileDialogs() : m_hooks(platform::CommDlgHooks{})
     {
         platform::CommDlgHooks &hooks = m_hooks.hooks();
-        hooks.getOpenFileName = [this](OPENFILENAME &ofn) { return answer(ofn); };
-        hooks.getSaveFileName = [this](OPENFILENAME &ofn) { return answer(ofn); };
-        hooks.unexpected = [this](const char *) { m_unexpected = true; };
+        hooks.getOpenFileName = [this](OPENFILENAME &ofn) {
+            return answer(ofn);
+        };
+        hooks.getSaveFileName = [this](OPENFILENAME &ofn) {
+            return answer(ofn);
+        };
+        hooks.unexpected = [this](const char *) {
+            m_unexpected = true;
+        };
     }
 
     void choose(const QString &path) { m_answers.append(path); }
@@ -186,7 +192,8 @@ private Q_SLOTS:
         QTest::newRow("byte-order mark is text")
             << QByteArray("\xEF\xBB\xBFhi") << QStringLiteral("\uFEFFhi");
         QTest::newRow("NUL bytes are characters")
-            << QByteArray("a\0b", 3) << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
+            << QByteArray("a\0b", 3)
+            << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
         QTest::newRow("lone LF becomes a line break")
             << QByteArray("a\nb") << QStringLiteral("a\r\nb");
     }
@@ -205,12 +212,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("missing file") << QStringLiteral("missing.txt")
-                                      << QStringLiteral("[53] :File not found");
+        QTest::newRow("missing file")
+            << QStringLiteral("missing.txt") << QStringLiteral("[53] :File not found");
         QTest::newRow("a folder") << QStringLiteral("folder")
                                   << QStringLiteral("[75] :Path/File access error");
-        QTest::newRow("missing folder") << QStringLiteral("nowhere/x.txt")
-                                        << QStringLiteral("[76] :Path not found");
+        QTest::newRow("missing folder")
+            << QStringLiteral("nowhere/x.txt") << QStringLiteral("[76] :Path not found");
     }
     void openFailures()
     {
@@ -231,10 +238,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("missing folder") << QStringLiteral("nowhere/x.txt")
-                                        << QStringLiteral("[76] :Path not found");
-        QTest::newRow("onto a folder") << QStringLiteral("folder")
-                                       << QStringLiteral("[75] :Path/File access error");
+        QTest::newRow("missing folder")
+            << QStringLiteral("nowhere/x.txt") << QStringLiteral("[76] :Path not found");
+        QTest::newRow("onto a folder")
+            << QStringLiteral("folder") << QStringLiteral("[75] :Path/File access error");
     }
     void saveFailures()
     {
@@ -278,8 +285,8 @@ private Q_SLOTS:
         saveFile(link);
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(contents(target), QByteArray("new"));
-        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup |
-                                          QFile::ReadOther | QFile::WriteOther;
+        const QFile::Permissions others =
+            QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
         QCOMPARE(QFile::permissions(target) & others, QFile::Permissions());
         QVERIFY(QFile::permissions(target) & QFile::WriteOwner);
     }

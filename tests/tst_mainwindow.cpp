@@ -199,10 +199,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("red");
-        QTest::newRow("1023") << QString(1023, QLatin1Char('x')) << QStringLiteral("1023 Character(s)")
-                              << false;
-        QTest::newRow("1024") << QString(1024, QLatin1Char('x')) << QStringLiteral("1024 Character(s)")
-                              << true;
+        QTest::newRow("1023") << QString(1023, QLatin1Char('x'))
+                              << QStringLiteral("1023 Character(s)") << false;
+        QTest::newRow("1024") << QString(1024, QLatin1Char('x'))
+                              << QStringLiteral("1024 Character(s)") << true;
         QTest::newRow("line break counts 2")
             << QString(1022, QLatin1Char('x')) + QStringLiteral("\r\n")
             << QStringLiteral("1024 Character(s)") << true;

@@ -89,24 +89,23 @@ QString tagged(const QString &tag, int which)
 }
 
 const QStringList kColours = {
-    QStringLiteral("None"),   QStringLiteral("aqua"),   QStringLiteral("blue"),
-    QStringLiteral("fuchsia"), QStringLiteral("gold"),  QStringLiteral("gray"),
-    QStringLiteral("green"),  QStringLiteral("lime"),   QStringLiteral("maroon"),
-    QStringLiteral("navy"),   QStringLiteral("olive"),  QStringLiteral("orange"),
-    QStringLiteral("pink"),   QStringLiteral("purple"), QStringLiteral("red"),
-    QStringLiteral("silver"), QStringLiteral("teal"),   QStringLiteral("violet"),
+    QStringLiteral("None"),    QStringLiteral("aqua"),   QStringLiteral("blue"),
+    QStringLiteral("fuchsia"), QStringLiteral("gold"),   QStringLiteral("gray"),
+    QStringLiteral("green"),   QStringLiteral("lime"),   QStringLiteral("maroon"),
+    QStringLiteral("navy"),    QStringLiteral("olive"),  QStringLiteral("orange"),
+    QStringLiteral("pink"),    QStringLiteral("purple"), QStringLiteral("red"),
+    QStringLiteral("silver"),  QStringLiteral("teal"),   QStringLiteral("violet"),
     QStringLiteral("yellow")};
 const QStringList kAligns = {QStringLiteral("Left"), QStringLiteral("Center"),
                              QStringLiteral("Right")};
-const QStringList kFonts = {QStringLiteral("Arial"),          QStringLiteral("Arial Black"),
-                            QStringLiteral("Comic Sans MS"),  QStringLiteral("Impact"),
-                            QStringLiteral("Tahoma"),         QStringLiteral("Times New Roman"),
+const QStringList kFonts = {QStringLiteral("Arial"),         QStringLiteral("Arial Black"),
+                            QStringLiteral("Comic Sans MS"), QStringLiteral("Impact"),
+                            QStringLiteral("Tahoma"),        QStringLiteral("Times New Roman"),
                             QStringLiteral("Verdana")};
-const QStringList kOrkutCodes = {QStringLiteral("[8)]"), QStringLiteral("[:(]"),
-                                 QStringLiteral("[:x]"), QStringLiteral("[:)]"),
-                                 QStringLiteral("[;)]"), QStringLiteral("[:D]"),
-                                 QStringLiteral("[:o]"), QStringLiteral("[:P]"),
-                                 QStringLiteral("[/)]")};
+const QStringList kOrkutCodes = {
+    QStringLiteral("[8)]"), QStringLiteral("[:(]"), QStringLiteral("[:x]"),
+    QStringLiteral("[:)]"), QStringLiteral("[;)]"), QStringLiteral("[:D]"),
+    QStringLiteral("[:o]"), QStringLiteral("[:P]"), QStringLiteral("[/)]")};
 const QList<int> kYahooNumbers = [] {
     QList<int> n;
     for (int i = 0; i <= 79; ++i)
@@ -209,8 +208,8 @@ public:
         const ScrapBox *box = m_window.txtScrap;
         QStringList diffs;
         if (box->text() != m_model.text)
-            diffs << QStringLiteral("text %1 vs model %2").arg(quoted(box->text()),
-                                                              quoted(m_model.text));
+            diffs << QStringLiteral("text %1 vs model %2")
+                         .arg(quoted(box->text()), quoted(m_model.text));
         if (box->selStart() != m_model.selStart || box->selLength() != m_model.selLength)
             diffs << QStringLiteral("selection %1+%2 vs model %3+%4")
                          .arg(box->selStart())
@@ -218,8 +217,8 @@ public:
                          .arg(m_model.selStart)
                          .arg(m_model.selLength);
         if (m_window.strUndo != m_model.undo)
-            diffs << QStringLiteral("strUndo %1 vs model %2").arg(quoted(m_window.strUndo),
-                                                                 quoted(m_model.undo));
+            diffs << QStringLiteral("strUndo %1 vs model %2")
+                         .arg(quoted(m_window.strUndo), quoted(m_model.undo));
         if (m_model.flash.has_value() != (m_window.toolWindows().flash() != nullptr))
             diffs << QStringLiteral("Flash dialog open: %1 vs model %2")
                          .arg(m_window.toolWindows().flash() != nullptr)
@@ -243,8 +242,7 @@ private:
     }
     void say(const QString &what) { m_log += what; }
     bool chance(int percent) { return int(m_random.bounded(100)) < percent; }
-    template <typename T>
-    const T &pick(const QList<T> &list)
+    template <typename T> const T &pick(const QList<T> &list)
     {
         return list[qsizetype(m_random.bounded(quint32(list.size())))];
     }
@@ -413,9 +411,8 @@ private:
         case 0:
         case 1: {
             static const char *const boxes[] = {"txtURL", "txtHeight", "txtWidth"};
-            static QString Model::Flash::*const fields[] = {&Model::Flash::url,
-                                                            &Model::Flash::height,
-                                                            &Model::Flash::width};
+            static QString Model::Flash::*const fields[] = {
+                &Model::Flash::url, &Model::Flash::height, &Model::Flash::width};
             const int which = int(m_random.bounded(3));
             auto *edit = child<QLineEdit>(flash, QLatin1String(boxes[which]));
             if (!edit->isEnabled()) {
@@ -542,7 +539,7 @@ private:
         press(QStringLiteral("cmdInsertIcons_%1").arg(first));
         QTRY_VERIFY(m_window.toolWindows().flash() && m_window.toolWindows().picker());
         m_model.flash = Model::Flash{}; // a fresh, empty dialog
-        m_openPicker = -1; // whichever request came last
+        m_openPicker = -1;              // whichever request came last
     }
 
     void actPicker()
