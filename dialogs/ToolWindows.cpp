@@ -1,20 +1,92 @@
 #include "ToolWindows.h"
 
+#include "EmoticonPicker.h"
+#include "Twips.h"
+#include "frmFlash.h"
+
+#include <QScopedValueRollback>
+
+namespace {
+
+// Pickers stand this far below the top of the main window.
+constexpr int kPickerDropTwips = 415;
+
+// Closes the window if it is open (its fade-out runs) and forgets it; a closed window destroys
+// itself.
+template <typename Form> void closeAndDiscard(QPointer<Form> &form)
+{
+    if (const QPointer<Form> old = std::exchange(form, nullptr); old && old->isVisible())
+        old->close();
+}
+
+} // namespace
+
 ToolWindows::ToolWindows(QWidget *owner, Scrap &scrap) : m_owner(owner), m_scrap(scrap) {}
 
 ToolWindows::~ToolWindows() = default;
 
-void ToolWindows::openFlash() {}
+QWidget *ToolWindows::flash() const
+{
+    return m_flash;
+}
+
+QWidget *ToolWindows::picker() const
+{
+    for (const QPointer<EmoticonPicker> &picker : m_pickers)
+        if (picker)
+            return picker;
+    return nullptr;
+}
+
+void ToolWindows::openFlash()
+{
+    // A press that arrives while the old dialog fades out is served by the opening under way.
+    if (m_openingFlash)
+        return;
+    const unsigned closeAllCount = m_closeAllCount;
+    {
+        const QScopedValueRollback opening(m_openingFlash, true);
+        closeAndDiscard(m_flash);
+    }
+    if (closeAllCount != m_closeAllCount)
+        return;                               // the main window closed meanwhile
+    m_flash = new frmFlash(m_scrap, m_owner); // places itself as it loads
+    m_flash->show();
+}
 
 void ToolWindows::openPicker(int index)
 {
-    Q_UNUSED(index);
+    if (index < Orkut || index > Other)
+        return;
+    m_requestedPicker = index;
+    // A press that arrives while the old picker fades out changes what the opening under way
+    // opens: the latest press wins.
+    if (m_openingPicker)
+        return;
+    const unsigned closeAllCount = m_closeAllCount;
+    {
+        const QScopedValueRollback opening(m_openingPicker, true);
+        for (QPointer<EmoticonPicker> &picker : m_pickers)
+            closeAndDiscard(picker);
+    }
+    if (closeAllCount != m_closeAllCount)
+        return;
+
+    const int wanted = m_requestedPicker;
+    auto *picker = new EmoticonPicker(*palettes::byButton(wanted), m_scrap, m_owner);
+    m_pickers[size_t(wanted)] = picker;
+    const QRect main = m_owner->frameGeometry();
+    int top = main.top() + twips::toPixels(kPickerDropTwips);
+    if (wanted == Other)
+        top += picker->outerSize().height();
+    picker->move(main.left() + main.width(), top);
+    picker->show();
 }
 
 void ToolWindows::closeAll()
 {
-    if (m_flash)
-        m_flash->close();
-    if (m_picker)
-        m_picker->close();
+    ++m_closeAllCount;
+    closeAndDiscard(m_flash);
+    for (QPointer<EmoticonPicker> &picker : m_pickers)
+        closeAndDiscard(picker);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QPointer>
-#include <QWidget>
+#include <array>
 
+class EmoticonPicker;
+class QWidget;
 class Scrap;
+class frmFlash;
 
 // The main window's tool windows: at most one Flash dialog and one emoticon picker, each
 // replaced by a fresh instance whenever it is asked for again.
@@ -22,12 +25,20 @@ public:
     // Closes every open tool window, each with its own fade-out.
     void closeAll();
 
-    QWidget *flash() const { return m_flash; }
-    QWidget *picker() const { return m_picker; }
+    // The current instances, or nullptr.
+    QWidget *flash() const;
+    QWidget *picker() const;
 
 private:
     QWidget *m_owner;
     Scrap &m_scrap;
-    QPointer<QWidget> m_flash;
-    QPointer<QWidget> m_picker;
+    QPointer<frmFlash> m_flash;
+    // By picker index: frmOrkut, frmYahoo, frmOther.
+    std::array<QPointer<EmoticonPicker>, 3> m_pickers;
+
+    // Closing a window runs its fade-out, which lets the user press buttons again meanwhile.
+    bool m_openingFlash = false;
+    bool m_openingPicker = false;
+    int m_requestedPicker = Orkut;
+    unsigned m_closeAllCount = 0;
 };
