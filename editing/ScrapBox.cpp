@@ -8,11 +8,25 @@
 
 namespace {
 
-QString fromDocumentText(QString text)
+// Blocks are separated by U+2029 in the document's raw text. One pass into a string of the final
+// length: QString::replace moves the whole tail once per thousand separators, which made taking
+// the text of a large scrap quadratic.
+QString fromDocumentText(const QString &text)
 {
-    // Blocks are separated by U+2029 in the document's raw text.
-    text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
-    return text;
+    const qsizetype breaks = text.count(QChar::ParagraphSeparator);
+    if (breaks == 0)
+        return text;
+    QString result(text.size() + breaks, Qt::Uninitialized);
+    QChar *out = result.data();
+    for (const QChar c : text) {
+        if (c == QChar::ParagraphSeparator) {
+            *out++ = QLatin1Char('\r');
+            *out++ = QLatin1Char('\n');
+        } else {
+            *out++ = c;
+        }
+    }
+    return result;
 }
 
 } // namespace
@@ -30,9 +44,17 @@ QString ScrapBox::toDocumentText(const QString &text)
 {
     if (!text.contains(QLatin1Char('\r')))
         return text;
-    QString normalised = text;
-    normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    normalised.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // CR LF and a lone CR each become one LF, in a single pass (see fromDocumentText).
+    QString normalised(text.size(), Qt::Uninitialized);
+    QChar *out = normalised.data();
+    const QChar *const end = text.constEnd();
+    for (const QChar *in = text.constBegin(); in != end; ++in) {
+        if (*in != QLatin1Char('\r'))
+            *out++ = *in;
+        else if (in + 1 == end || in[1] != QLatin1Char('\n'))
+            *out++ = QLatin1Char('\n');
+    }
+    normalised.truncate(out - normalised.constData());
     return normalised;
 }
 
