@@ -46,8 +46,10 @@ void EmoticonPicker::buildControls()
         m_pictures.insert(index, picture);
         byArea.push_back(picture);
     }
-    // Where pictures overlap, the smaller one lies on top and takes the click: what shows of it
-    // is all there is of it, while the larger one still shows and answers around it.
+    // Where pictures overlap (the Angel's square under Star and Quote End, a few neighbours in
+    // the Yahoo rows), the smaller one lies on top and takes the click there. Under it, it would
+    // lose part of its little area; the larger one keeps most of its own and its transparent
+    // margins are what the smaller one covers.
     std::stable_sort(byArea.begin(), byArea.end(), [](const QWidget *a, const QWidget *b) {
         return a->width() * a->height() > b->width() * b->height();
     });

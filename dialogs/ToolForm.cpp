@@ -31,6 +31,13 @@ QSize ToolForm::outerSize() const
     return size() + (owner->frameGeometry().size() - owner->size());
 }
 
+void ToolForm::showModeless()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
 bool ToolForm::event(QEvent *event)
 {
     const QEvent::Type type = event->type();

@@ -24,6 +24,11 @@ public:
     ToolForm(QWidget *owner, Scrap &scrap, const QString &name, const QString &title,
              QSize clientTwips, int fadeStep);
 
+    // Shows the window beside its owner and makes it the active one, which starts its fade-in.
+    // Window managers may let a new window open behind the active one; the fade would then
+    // wait for an activation that never comes.
+    void showModeless();
+
     // True from the first close request on: the window is fading out or gone.
     bool isClosing() const { return m_fade.isClosing(); }
 

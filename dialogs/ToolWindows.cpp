@@ -51,7 +51,7 @@ void ToolWindows::openFlash()
     if (closeAllCount != m_closeAllCount)
         return;                               // the main window closed meanwhile
     m_flash = new frmFlash(m_scrap, m_owner); // places itself as it loads
-    m_flash->show();
+    m_flash->showModeless();
 }
 
 void ToolWindows::openPicker(int index)
@@ -80,7 +80,7 @@ void ToolWindows::openPicker(int index)
     if (wanted == Other)
         top += picker->outerSize().height();
     picker->move(main.left() + main.width(), top);
-    picker->show();
+    picker->showModeless();
 }
 
 void ToolWindows::closeAll()

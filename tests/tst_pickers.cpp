@@ -315,12 +315,13 @@ private Q_SLOTS:
         QTest::mouseDClick(child<QLabel>(picker, picture), Qt::LeftButton);
 
         QCOMPARE(m_main->txtScrap->text(), u"<"_qs + text.repeated(copies));
-        // Each insertion took its own snapshot: undoing leaves one copy fewer.
-        QCOMPARE(m_main->strUndo, u"<"_qs + text.repeated(copies - 1));
+        // Each insertion took its own snapshot: Undo takes away the last copy only.
         closePicker(picker);
+        QTest::mouseClick(child<QAbstractButton>(m_main.get(), u"cmdMain_5"_qs), Qt::LeftButton);
+        QCOMPARE(m_main->txtScrap->text(), u"<"_qs + text.repeated(copies - 1));
     }
 
-    void picksKeepTheLastSnapshotOnly()
+    void undoAfterThreePicksRemovesTheLast()
     {
         QWidget *picker = openPicker(u"frmOrkut"_qs);
         QVERIFY(picker);
@@ -335,9 +336,10 @@ private Q_SLOTS:
         clickPicture(picker, u"imgOrkut_5"_qs);
 
         QCOMPARE(m_main->txtScrap->text(), u"[:)][;)][:D]"_qs);
-        QCOMPARE(m_main->strUndo, u"[:)][;)]"_qs);
         QCOMPARE(m_opacity->bytesOf(platform::handleOf(picker)), fadedOnce);
         closePicker(picker);
+        QTest::mouseClick(child<QAbstractButton>(m_main.get(), u"cmdMain_5"_qs), Qt::LeftButton);
+        QCOMPARE(m_main->txtScrap->text(), u"[:)][;)]"_qs);
     }
 
     void closingInsertsNothing_data()
