@@ -2,7 +2,12 @@
 #include "platform/Prompts.h"
 #include "resources/StringTable.h"
 
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace toolwindows;
 
@@ -124,6 +129,50 @@ private Q_SLOTS:
         QCOMPARE(m_main->txtScrap->text(), u"one "_qs + clock + u" two"_qs);
         QCOMPARE(m_main->strUndo, u"one SEL two"_qs);
         QVERIFY(m_main->txtScrap->hasFocus());
+    }
+
+    // The prompt as the user sees it, without the hook: the real input box, answered with OK or
+    // Cancel. OK with nothing typed is the same as Cancel.
+    void realPromptDialog_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("typed, OK") << u"http://h/p.gif"_qs << true << u"ab http://h/p.gif"_qs;
+        QTest::newRow("nothing typed, OK") << QString() << true << u"ab "_qs;
+        QTest::newRow("typed, Cancel") << u"http://h/p.gif"_qs << false << u"ab "_qs;
+    }
+
+    void realPromptDialog()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, ok);
+        platform::setPromptHook(nullptr);
+        m_main->txtScrap->setText(u"ab "_qs);
+        m_main->txtScrap->setSelection(3, 0);
+
+        QString caption, label;
+        QTimer answer;
+        answer.setInterval(10);
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            answer.stop();
+            caption = dialog->windowTitle();
+            label = dialog->labelText();
+            QTest::keyClicks(dialog->findChild<QLineEdit *>(), typed);
+            auto *buttons = dialog->findChild<QDialogButtonBox *>();
+            buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        });
+        answer.start();
+
+        press(kPicture);
+
+        QVERIFY(!answer.isActive());
+        QCOMPARE(caption, u"Quillory"_qs);
+        QCOMPARE(label, u"URL of Picture:"_qs);
+        QTEST(m_main->txtScrap->text(), "after");
     }
 };
 
