@@ -44,8 +44,6 @@ QRect twRect(int left, int top, int width, int height)
 }
 
 constexpr int kCounterRedFrom = 1024;
-// Captions the prompts and messages.
-const QString kTitle = QStringLiteral("Quillory");
 
 QString scrapFileFilter()
 {
@@ -457,12 +455,14 @@ QString frmMain::LoadScrapFile(const QString &fileName)
 {
     const scrapfile::ReadResult read = scrapfile::read(fileName);
     if (read.failure)
-        platform::messageBox(this, scrapfile::readFailureMessage(fileName, *read.failure), kTitle);
+        platform::messageBox(this, scrapfile::readFailureMessage(fileName, *read.failure),
+                             versionrecord::productName());
     return read.text;
 }
 
 void frmMain::SaveScrapFile(const QString &fileName, const QString &text)
 {
     if (const auto failure = scrapfile::write(fileName, text))
-        platform::messageBox(this, scrapfile::writeFailureMessage(fileName, *failure), kTitle);
+        platform::messageBox(this, scrapfile::writeFailureMessage(fileName, *failure),
+                             versionrecord::productName());
 }

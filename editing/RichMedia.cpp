@@ -7,12 +7,6 @@
 
 namespace {
 
-// The application's title captions every prompt.
-QString promptCaption()
-{
-    return QString::fromLatin1(versionrecord::kProductName);
-}
-
 QString promptFor(int button)
 {
     switch (button) {
@@ -31,7 +25,8 @@ QString promptFor(int button)
 // exactly as typed.
 void insertAddress(Scrap &scrap, QWidget *owner, int button)
 {
-    const QString answer = platform::inputBox(owner, promptFor(button), promptCaption());
+    const QString answer =
+        platform::inputBox(owner, promptFor(button), versionrecord::productName());
     if (answer.isEmpty())
         return; // Cancel, or OK with nothing typed
     scrap.takeSnapshot();

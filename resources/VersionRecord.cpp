@@ -9,9 +9,14 @@ QString comments()
     return addresses::communityPage();
 }
 
+QString productName()
+{
+    return QString::fromLatin1(kProductName);
+}
+
 QString applicationTitle()
 {
-    return QStringLiteral("Quillory %1.%2.%3").arg(kMajor).arg(kMinor).arg(kRevision);
+    return QStringLiteral("%1 %2.%3.%4").arg(productName()).arg(kMajor).arg(kMinor).arg(kRevision);
 }
 
 } // namespace versionrecord
