@@ -10,6 +10,7 @@
 #include "effects/clsShellEx.h"
 #include "platform/Prompts.h"
 #include "platform/System.h"
+#include "platform/Twips.h"
 #include "platform/Window.h"
 #include "resources/Addresses.h"
 #include "resources/HandCursor.h"
@@ -27,21 +28,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace {
 
-// Layouts are given in twips, 15 to a pixel at 96 dots per inch.
-int tw(int twips)
-{
-    return static_cast<int>(std::lround(twips / 15.0));
-}
-
-QRect twRect(int left, int top, int width, int height)
-{
-    return QRect(tw(left), tw(top), tw(width), tw(height));
-}
+using twips::toPixels;
 
 constexpr int kCounterRedFrom = 1024;
 
@@ -50,11 +41,8 @@ QString scrapFileFilter()
     return QStringLiteral("Text Files (*.txt)|*.txt");
 }
 
-QFont tahoma(qreal points, bool bold = false, bool italic = false, bool underline = false)
+QFont styled(QFont font, bool italic, bool underline)
 {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
     font.setItalic(italic);
     font.setUnderline(underline);
     return font;
@@ -88,11 +76,11 @@ struct Rule
 const std::vector<Rule> &rules()
 {
     static const std::vector<Rule> kRules = {
-        {QLine(tw(1800), tw(240), tw(8400), tw(240)), false},
-        {QLine(tw(2400), tw(1200), tw(8400), tw(1200)), false},
-        {QLine(tw(1080), tw(2160), tw(8400), tw(2160)), false},
-        {QLine(tw(720), tw(3120), tw(8400), tw(3120)), false},
-        {QLine(tw(2520), tw(2160), tw(2520), tw(3120)), true},
+        {QLine(toPixels(1800), toPixels(240), toPixels(8400), toPixels(240)), false},
+        {QLine(toPixels(2400), toPixels(1200), toPixels(8400), toPixels(1200)), false},
+        {QLine(toPixels(1080), toPixels(2160), toPixels(8400), toPixels(2160)), false},
+        {QLine(toPixels(720), toPixels(3120), toPixels(8400), toPixels(3120)), false},
+        {QLine(toPixels(2520), toPixels(2160), toPixels(2520), toPixels(3120)), true},
     };
     return kRules;
 }
@@ -115,8 +103,8 @@ frmMain::~frmMain() = default;
 
 void frmMain::buildControls()
 {
-    setFixedSize(tw(8055), tw(6615));
-    setFont(tahoma(8.25));
+    setFixedSize(toPixels(8055), toPixels(6615));
+    setFont(twips::tahoma());
     QIcon icon;
     for (int size : {16, 24, 32, 48})
         icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/quillory.png").arg(size),
@@ -126,14 +114,14 @@ void frmMain::buildControls()
     std::vector<std::pair<int, QWidget *>> tabOrder;
     const auto heading = [this](const QString &text, int left, int top) {
         auto *label = new QLabel(text, this);
-        label->setFont(tahoma(8.25, true));
-        label->move(tw(left), tw(top));
+        label->setFont(twips::tahoma(true));
+        label->move(toPixels(left), toPixels(top));
         label->adjustSize();
         return label;
     };
     const auto caption = [this](const QString &text, int left, int top) {
         auto *label = new QLabel(text, this);
-        label->move(tw(left), tw(top));
+        label->move(toPixels(left), toPixels(top));
         label->adjustSize();
         return label;
     };
@@ -168,15 +156,15 @@ void frmMain::buildControls()
     auto *image1 = new QLabel(this);
     image1->setObjectName(QStringLiteral("Image1"));
     image1->setPixmap(QPixmap(QStringLiteral(":/pictures/smiley16.png")));
-    image1->setGeometry(twRect(1565, 85, 240, 240));
+    image1->setGeometry(twips::rect(1565, 85, 240, 240));
 
     auto *link = new LinkLabel(QStringLiteral("Join Quillory Community..."), this);
     link->setObjectName(QStringLiteral("lblCommuLink"));
-    link->setFont(tahoma(8.25, true, false, true));
+    link->setFont(styled(twips::tahoma(true), false, true));
     QPalette linkPalette = link->palette();
     linkPalette.setColor(QPalette::WindowText, QColor(0, 0, 255));
     link->setPalette(linkPalette);
-    link->move(tw(4800), tw(0));
+    link->move(toPixels(4800), toPixels(0));
     link->adjustSize();
     link->onClick = [this] {
         lblCommuLink_Click();
@@ -184,18 +172,18 @@ void frmMain::buildControls()
     lblCommuLink = link;
 
     cmdInsertIcons = group(QStringLiteral("cmdInsertIcons"));
-    button(cmdInsertIcons, 0, QStringLiteral("Orkut"), twRect(120, 480, 975, 365), 1);
-    button(cmdInsertIcons, 1, QStringLiteral("Yahoo"), twRect(1200, 480, 975, 365), 2);
-    button(cmdInsertIcons, 2, QStringLiteral("More..."), twRect(2280, 480, 975, 365), 25);
+    button(cmdInsertIcons, 0, QStringLiteral("Orkut"), twips::rect(120, 480, 975, 365), 1);
+    button(cmdInsertIcons, 1, QStringLiteral("Yahoo"), twips::rect(1200, 480, 975, 365), 2);
+    button(cmdInsertIcons, 2, QStringLiteral("More..."), twips::rect(2280, 480, 975, 365), 25);
 
     heading(QStringLiteral("Insert Rich Media Content:"), 120, 1080)
         ->setObjectName(QStringLiteral("Label1_2"));
     cmdInsertRich = group(QStringLiteral("cmdInsertRich"));
-    button(cmdInsertRich, 0, QStringLiteral("Picture"), twRect(120, 1440, 975, 365), 19);
-    button(cmdInsertRich, 1, QStringLiteral("Video"), twRect(1200, 1440, 975, 365), 20);
-    button(cmdInsertRich, 2, QStringLiteral("Flash"), twRect(2280, 1440, 975, 365), 9);
-    button(cmdInsertRich, 3, QStringLiteral("MP3"), twRect(3360, 1440, 855, 365), 18);
-    button(cmdInsertRich, 4, QStringLiteral("Flash Clock"), twRect(4320, 1440, 1215, 365), 26);
+    button(cmdInsertRich, 0, QStringLiteral("Picture"), twips::rect(120, 1440, 975, 365), 19);
+    button(cmdInsertRich, 1, QStringLiteral("Video"), twips::rect(1200, 1440, 975, 365), 20);
+    button(cmdInsertRich, 2, QStringLiteral("Flash"), twips::rect(2280, 1440, 975, 365), 9);
+    button(cmdInsertRich, 3, QStringLiteral("MP3"), twips::rect(3360, 1440, 855, 365), 18);
+    button(cmdInsertRich, 4, QStringLiteral("Flash Clock"), twips::rect(4320, 1440, 1215, 365), 26);
 
     heading(QStringLiteral("Formating:"), 120, 2040)->setObjectName(QStringLiteral("Label1_1"));
     caption(QStringLiteral("Font Color:"), 1440, 2340)->setObjectName(QStringLiteral("Label5"));
@@ -204,48 +192,48 @@ void frmMain::buildControls()
     caption(QStringLiteral("Font Size:"), 5430, 2340)->setObjectName(QStringLiteral("Label4"));
 
     cmdFormat = group(QStringLiteral("cmdFormat"));
-    button(cmdFormat, 0, QStringLiteral("B"), twRect(120, 2550, 395, 315), 5)
-        ->setFont(tahoma(8.25, true));
-    button(cmdFormat, 1, QStringLiteral("I "), twRect(495, 2550, 395, 315), 6)
-        ->setFont(tahoma(8.25, true, true));
-    button(cmdFormat, 2, QStringLiteral("U"), twRect(870, 2550, 395, 315), 7)
-        ->setFont(tahoma(8.25, true, false, true));
+    button(cmdFormat, 0, QStringLiteral("B"), twips::rect(120, 2550, 395, 315), 5)
+        ->setFont(twips::tahoma(true));
+    button(cmdFormat, 1, QStringLiteral("I "), twips::rect(495, 2550, 395, 315), 6)
+        ->setFont(styled(twips::tahoma(true), true, false));
+    button(cmdFormat, 2, QStringLiteral("U"), twips::rect(870, 2550, 395, 315), 7)
+        ->setFont(styled(twips::tahoma(true), false, true));
 
-    cboColor = list(QStringLiteral("cboColor"), twRect(1320, 2550, 1095, 315), 16);
-    cboAlign = list(QStringLiteral("cboAlign"), twRect(2640, 2550, 1215, 315), 11);
-    cboFont = list(QStringLiteral("cboFont"), twRect(3960, 2550, 1335, 315), 10);
-    cboFontSize = list(QStringLiteral("cboFontSize"), twRect(5400, 2550, 735, 315), 12);
+    cboColor = list(QStringLiteral("cboColor"), twips::rect(1320, 2550, 1095, 315), 16);
+    cboAlign = list(QStringLiteral("cboAlign"), twips::rect(2640, 2550, 1215, 315), 11);
+    cboFont = list(QStringLiteral("cboFont"), twips::rect(3960, 2550, 1335, 315), 10);
+    cboFontSize = list(QStringLiteral("cboFontSize"), twips::rect(5400, 2550, 735, 315), 12);
 
     cmdApply = new QPushButton(QStringLiteral("Apply"), this);
     cmdApply->setObjectName(QStringLiteral("cmdApply"));
-    cmdApply->setGeometry(twRect(6240, 2520, 735, 365));
+    cmdApply->setGeometry(twips::rect(6240, 2520, 735, 365));
     cmdApply->setAutoDefault(false);
     tabOrder.emplace_back(23, cmdApply);
 
     heading(QStringLiteral("Scrap:"), 120, 3000)->setObjectName(QStringLiteral("Label1_3"));
     txtScrap->setObjectName(QStringLiteral("txtScrap"));
-    txtScrap->setFont(tahoma(9.75));
-    txtScrap->setGeometry(twRect(120, 3240, 6855, 2895));
+    txtScrap->setFont(twips::tahoma(false, 9.75));
+    txtScrap->setGeometry(twips::rect(120, 3240, 6855, 2895));
     tabOrder.emplace_back(0, txtScrap);
 
     cmdMain = group(QStringLiteral("cmdMain"));
-    button(cmdMain, 0, QStringLiteral("New"), twRect(7080, 3240, 855, 365), 21,
+    button(cmdMain, 0, QStringLiteral("New"), twips::rect(7080, 3240, 855, 365), 21,
            QStringLiteral("New Scrap"));
-    button(cmdMain, 1, QStringLiteral("Open"), twRect(7080, 3720, 855, 365), 30,
+    button(cmdMain, 1, QStringLiteral("Open"), twips::rect(7080, 3720, 855, 365), 30,
            QStringLiteral("Open Saved Scrap"));
-    button(cmdMain, 2, QStringLiteral("Save"), twRect(7080, 4200, 855, 365), 31,
+    button(cmdMain, 2, QStringLiteral("Save"), twips::rect(7080, 4200, 855, 365), 31,
            QStringLiteral("Save Scrap"));
-    button(cmdMain, 3, QStringLiteral("Copy"), twRect(7080, 4800, 855, 365), 22,
+    button(cmdMain, 3, QStringLiteral("Copy"), twips::rect(7080, 4800, 855, 365), 22,
            QStringLiteral("Copy Scrap"));
-    button(cmdMain, 4, QStringLiteral("Paste"), twRect(7080, 5280, 855, 365), 28,
+    button(cmdMain, 4, QStringLiteral("Paste"), twips::rect(7080, 5280, 855, 365), 28,
            QStringLiteral("Paste"));
-    button(cmdMain, 5, QStringLiteral("Undo"), twRect(7080, 5760, 855, 365), 29,
+    button(cmdMain, 5, QStringLiteral("Undo"), twips::rect(7080, 5760, 855, 365), 29,
            QStringLiteral("Undo"));
 
     lblCount = new QLabel(this);
     lblCount->setObjectName(QStringLiteral("lblCount"));
-    lblCount->setFont(tahoma(8.25, true));
-    lblCount->setGeometry(twRect(120, 6240, 6855, 255));
+    lblCount->setFont(twips::tahoma(true));
+    lblCount->setGeometry(twips::rect(120, 6240, 6855, 255));
 
     std::sort(tabOrder.begin(), tabOrder.end(),
               [](const auto &a, const auto &b) { return a.first < b.first; });
@@ -342,7 +330,7 @@ void frmMain::paintEvent(QPaintEvent *event)
         } else {
             painter.fillRect(QRect(l.x1(), l.y1(), l.x2() - l.x1(), 2), shadow);
             // The highlight stops short of the shadow, which runs on past the window's edge.
-            painter.fillRect(QRect(l.x1(), l.y1() + 1, tw(8040) - l.x1(), 1), highlight);
+            painter.fillRect(QRect(l.x1(), l.y1() + 1, toPixels(8040) - l.x1(), 1), highlight);
         }
     }
 }

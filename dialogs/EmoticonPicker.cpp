@@ -1,7 +1,7 @@
 #include "EmoticonPicker.h"
 
 #include "PictureControl.h"
-#include "Twips.h"
+#include "platform/Twips.h"
 #include "editing/Scrap.h"
 #include "resources/HandCursor.h"
 

@@ -1,6 +1,6 @@
 #include "ToolForm.h"
 
-#include "Twips.h"
+#include "platform/Twips.h"
 #include "editing/Scrap.h"
 #include "editing/ScrapBox.h"
 

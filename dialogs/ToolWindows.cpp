@@ -1,7 +1,7 @@
 #include "ToolWindows.h"
 
 #include "EmoticonPicker.h"
-#include "Twips.h"
+#include "platform/Twips.h"
 #include "frmFlash.h"
 
 #include <QScopedValueRollback>

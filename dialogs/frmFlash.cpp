@@ -1,6 +1,6 @@
 #include "frmFlash.h"
 
-#include "Twips.h"
+#include "platform/Twips.h"
 #include "editing/Scrap.h"
 #include "resources/StringTable.h"
 

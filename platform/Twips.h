@@ -3,7 +3,7 @@
 #include <QFont>
 #include <QRect>
 
-// The tool windows are laid out in twips, 15 to a pixel at 96 dots per inch.
+// Windows are laid out in twips, 15 to a pixel at 96 dots per inch.
 namespace twips {
 
 // Rounds to the nearest pixel; no position is ever a tie because 15 is odd.
@@ -27,11 +27,12 @@ constexpr QRect rect(int left, int top, int width, int height)
     return QRect(point(left, top), size(width, height));
 }
 
-// Every control of the tool windows uses Tahoma 8.25 pt (or what the system substitutes).
-inline QFont tahoma(bool bold = false)
+// Every window asks for Tahoma, 8.25 pt unless a control says otherwise (the system substitutes
+// a face where Tahoma is missing).
+inline QFont tahoma(bool bold = false, qreal points = 8.25)
 {
     QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
+    font.setPointSizeF(points);
     font.setBold(bold);
     return font;
 }
