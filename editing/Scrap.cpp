@@ -21,9 +21,9 @@ void Scrap::wrapSelection(const QString &marker, const QString &opening, const Q
         m_box.replaceSelection(opening + selected + closing);
 }
 
-void Scrap::replaceWholeText(const QString &text)
+void Scrap::replaceWholeText(QString text)
 {
-    m_box.setText(text);
+    m_box.setText(std::move(text));
 }
 
 void Scrap::returnFocus()

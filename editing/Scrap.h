@@ -21,7 +21,8 @@ public:
     // An empty selection (exactly the empty string) gets the marker; anything else, blanks and
     // line breaks included, is wrapped as opening + selection + closing.
     void wrapSelection(const QString &marker, const QString &opening, const QString &closing);
-    void replaceWholeText(const QString &text);
+    // Taken by value: a large scrap handed over is not held twice while the box takes it.
+    void replaceWholeText(QString text);
     void returnFocus();
 
     // Undo: the whole text becomes the snapshot, which itself stays as it is.

@@ -8,6 +8,9 @@
 
 namespace {
 
+// A large text goes into the document a slice at a time (see ScrapBox::setText).
+constexpr qsizetype kSliceLength = qsizetype(1) << 20;
+
 // Blocks are separated by U+2029 in the document's raw text. One pass into a string of the final
 // length: QString::replace moves the whole tail once per thousand separators, which made taking
 // the text of a large scrap quadratic.
@@ -40,22 +43,23 @@ ScrapBox::ScrapBox(QWidget *parent) : QPlainTextEdit(parent)
     connect(document(), &QTextDocument::contentsChanged, this, &ScrapBox::onContentsChanged);
 }
 
-QString ScrapBox::toDocumentText(const QString &text)
+QString ScrapBox::toDocumentText(QString text)
 {
     if (!text.contains(QLatin1Char('\r')))
         return text;
-    // CR LF and a lone CR each become one LF, in a single pass (see fromDocumentText).
-    QString normalised(text.size(), Qt::Uninitialized);
-    QChar *out = normalised.data();
-    const QChar *const end = text.constEnd();
-    for (const QChar *in = text.constBegin(); in != end; ++in) {
+    // CR LF and a lone CR each become one LF, in a single pass (see fromDocumentText), in place
+    // when the caller handed over the only copy.
+    QChar *const begin = text.data();
+    const QChar *const end = begin + text.size();
+    QChar *out = begin;
+    for (const QChar *in = begin; in != end; ++in) {
         if (*in != QLatin1Char('\r'))
             *out++ = *in;
         else if (in + 1 == end || in[1] != QLatin1Char('\n'))
             *out++ = QLatin1Char('\n');
     }
-    normalised.truncate(out - normalised.constData());
-    return normalised;
+    text.truncate(out - begin);
+    return text;
 }
 
 QString ScrapBox::text() const
@@ -138,7 +142,7 @@ void ScrapBox::replaceSelection(const QString &text)
     setTextCursor(cursor);
 }
 
-void ScrapBox::setText(const QString &text)
+void ScrapBox::setText(QString text)
 {
     ++m_moveDepth;
     const auto notify = qScopeGuard([this] {
@@ -149,7 +153,32 @@ void ScrapBox::setText(const QString &text)
     });
     // setPlainText also drops the box's own undo history, which would otherwise keep a copy of
     // the text it replaces.
-    setPlainText(toDocumentText(text));
+    text = toDocumentText(std::move(text));
+    if (text.size() <= kSliceLength || !text.isDetached()) {
+        setPlainText(text);
+    } else {
+        // The document keeps its own copy of the text. Fed the last slice first, the text can
+        // give back each slice as soon as the document holds it, so that a large scrap is not
+        // held twice over while it loads.
+        setPlainText(QString());
+        QTextDocument *doc = document();
+        const bool undoRedo = doc->isUndoRedoEnabled();
+        doc->setUndoRedoEnabled(false);
+        QTextCursor cursor(doc);
+        cursor.beginEditBlock();
+        while (!text.isEmpty()) {
+            qsizetype cut = qMax<qsizetype>(0, text.size() - kSliceLength);
+            if (cut > 0 && text.at(cut).isLowSurrogate() && text.at(cut - 1).isHighSurrogate())
+                --cut;
+            cursor.setPosition(0);
+            cursor.insertText(text.sliced(cut));
+            text.truncate(cut);
+            text.squeeze();
+        }
+        cursor.endEditBlock();
+        doc->setUndoRedoEnabled(undoRedo);
+        doc->setModified(false);
+    }
     moveCursor(QTextCursor::Start);
 }
 

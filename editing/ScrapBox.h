@@ -28,10 +28,10 @@ public:
     // The selection is replaced; the caret ends after the new text with nothing selected.
     void replaceSelection(const QString &text);
     // The whole content is replaced; the caret goes to the start. Always notifies.
-    void setText(const QString &text);
+    void setText(QString text);
 
     // Any mix of CR LF, lone LF and lone CR becomes the document's own line break.
-    static QString toDocumentText(const QString &text);
+    static QString toDocumentText(QString text);
 
 Q_SIGNALS:
     void changed();
