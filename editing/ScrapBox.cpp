@@ -5,31 +5,40 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <cstring>
+#include <vector>
 
 namespace {
 
 // A large text goes into the document a slice at a time (see ScrapBox::setText).
 constexpr qsizetype kSliceLength = qsizetype(1) << 20;
 
-// Blocks are separated by U+2029 in the document's raw text. One pass into a string of the final
-// length: QString::replace moves the whole tail once per thousand separators, which made taking
-// the text of a large scrap quadratic.
-QString fromDocumentText(const QString &text)
+// Blocks are separated by U+2029 in the document's raw text; each becomes CR LF. The text grows
+// in its own memory and every line moves once, from the last one back: QString::replace moves the
+// whole tail once per thousand separators, which made taking the text of a large scrap quadratic.
+QString fromDocumentText(QString text)
 {
-    const qsizetype breaks = text.count(QChar::ParagraphSeparator);
-    if (breaks == 0)
+    const QStringView raw(text);
+    std::vector<qsizetype> separators;
+    for (qsizetype at = raw.indexOf(QChar::ParagraphSeparator); at >= 0;
+         at = raw.indexOf(QChar::ParagraphSeparator, at + 1))
+        separators.push_back(at);
+    if (separators.empty())
         return text;
-    QString result(text.size() + breaks, Qt::Uninitialized);
-    QChar *out = result.data();
-    for (const QChar c : text) {
-        if (c == QChar::ParagraphSeparator) {
-            *out++ = QLatin1Char('\r');
-            *out++ = QLatin1Char('\n');
-        } else {
-            *out++ = c;
-        }
+    qsizetype lineEnd = text.size();
+    text.resize(text.size() + qsizetype(separators.size()));
+    QChar *const data = text.data();
+    for (size_t k = separators.size(); k-- > 0;) {
+        // Every separator before this one, and this one, adds a character ahead of the line.
+        const qsizetype at = separators[k];
+        const qsizetype shift = qsizetype(k) + 1;
+        std::memmove(data + at + 1 + shift, data + at + 1,
+                     size_t(lineEnd - at - 1) * sizeof(QChar));
+        data[at + shift - 1] = QLatin1Char('\r');
+        data[at + shift] = QLatin1Char('\n');
+        lineEnd = at;
     }
-    return result;
+    return text;
 }
 
 } // namespace
