@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 
 namespace scrapfile {
@@ -14,6 +15,8 @@ namespace scrapfile {
 namespace {
 
 using namespace platform;
+
+constexpr qsizetype kWriteSliceLength = 256 * 1024;
 
 Failure failure(int number)
 {
@@ -99,12 +102,22 @@ std::optional<Failure> write(const QString &fileName, const QString &text)
         return openFailure(info, true);
     if (info.exists())
         file.setPermissions(info.permissions());
-    const QByteArray bytes = toAnsi(text);
-    errno = 0;
-    if (file.write(bytes) != bytes.size()) {
-        const int savedErrno = errno;
-        file.cancelWriting();
-        return ioFailure(savedErrno);
+    // Converted and written a slice at a time: a large scrap needs no second copy of itself in
+    // memory, and each slice is still in the cache when it is written. A slice never ends
+    // between the two halves of a surrogate pair, so the bytes are those of the whole text.
+    const QStringView all(text);
+    for (qsizetype start = 0; start < all.size();) {
+        qsizetype end = std::min(start + kWriteSliceLength, all.size());
+        if (end < all.size() && all[end - 1].isHighSurrogate() && all[end].isLowSurrogate())
+            ++end;
+        const QByteArray bytes = toAnsi(all.sliced(start, end - start));
+        errno = 0;
+        if (file.write(bytes) != bytes.size()) {
+            const int savedErrno = errno;
+            file.cancelWriting();
+            return ioFailure(savedErrno);
+        }
+        start = end;
     }
     errno = 0;
     if (!file.commit())
