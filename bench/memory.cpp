@@ -1,0 +1,148 @@
+// Peak resident memory with a 16 MiB scrap open through the main window, as a multiple of the
+// scrap file's size. Each figure comes from a fresh process that opens the scrap and reports its
+// own VmHWM; a process that shows the window and opens nothing gives the baseline.
+//
+//     bench_memory [runs]      (default 3 of each)
+//     bench_memory --write FILE     writes the 16 MiB sample scrap, for profiling by hand:
+//     bench_memory --probe FILE     opens it and prints VmHWM and VmRSS in KiB
+
+#include "BenchSupport.h"
+#include "app/frmMain.h"
+#include "editing/ScrapBox.h"
+#include "platform/CommDlg.h"
+#include "platform/Prompts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using namespace bench;
+
+constexpr qsizetype kScrapBytes = 16 * MiB;
+
+// VmHWM and VmRSS of this process, in KiB.
+QByteArray memoryLine()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray hwm, rss;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            hwm = line.mid(6).trimmed().split(' ').first();
+        else if (line.startsWith("VmRSS:"))
+            rss = line.mid(6).trimmed().split(' ').first();
+    }
+    return hwm + ' ' + rss;
+}
+
+// Shows the main window, opens the file through Open when one is named, and prints the memory.
+int probe(int argc, char *argv[], const QString &path)
+{
+    QApplication app(argc, argv);
+    frmMain window;
+    window.showCentred();
+    QApplication::setActiveWindow(&window);
+    if (!QTest::qWaitForWindowActive(&window))
+        return 1;
+    QCoreApplication::processEvents();
+    if (!path.isEmpty()) {
+        bool failed = false;
+        platform::setPromptHook([&failed](const platform::PromptRequest &) {
+            failed = true;
+            return QString();
+        });
+        platform::CommDlgHooks hooks;
+        hooks.getOpenFileName = [&path](platform::OPENFILENAME &ofn) {
+            ofn.lpstrFile = path.toUtf8() + '\0';
+            return platform::BOOL(1);
+        };
+        const platform::ScopedCommDlgHooks scripted(hooks);
+        QTest::mouseClick(window.findChild<QAbstractButton *>(QStringLiteral("cmdMain_1")),
+                          Qt::LeftButton);
+        QCoreApplication::processEvents();
+        if (failed || window.txtScrap->characterCount() < kScrapBytes / 2)
+            return 1;
+    }
+    std::printf("%s\n", memoryLine().constData());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    quietKnownNoise();
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QUILLORY_FADE_PACE_MS"))
+        qputenv("QUILLORY_FADE_PACE_MS", "0");
+    if (argc > 2 && QByteArray(argv[1]) == "--write") {
+        QFile file(QString::fromLocal8Bit(argv[2]));
+        return file.open(QIODevice::WriteOnly) &&
+                       file.write(sampleScrap(kScrapBytes)) == kScrapBytes
+                   ? 0
+                   : 1;
+    }
+    if (argc > 1 && QByteArray(argv[1]) == "--probe")
+        return probe(argc, argv, argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
+
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 3;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("scrap.txt"));
+    {
+        QFile file(path);
+        if (!dir.isValid() || !file.open(QIODevice::WriteOnly) ||
+            file.write(sampleScrap(kScrapBytes)) != kScrapBytes)
+            return 1;
+    }
+
+    const auto measure = [](const QStringList &arguments, std::vector<double> &hwm,
+                            std::vector<double> &rss) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), arguments);
+        if (!child.waitForFinished(300000) || child.exitCode() != 0)
+            return false;
+        const QList<QByteArray> kib = child.readAllStandardOutput().trimmed().split(' ');
+        if (kib.size() != 2)
+            return false;
+        hwm.push_back(kib[0].toDouble() * 1024);
+        rss.push_back(kib[1].toDouble() * 1024);
+        return true;
+    };
+    std::vector<double> baseHwm, baseRss, openHwm, openRss;
+    for (int i = 0; i < runs; ++i) {
+        if (!measure({QStringLiteral("--probe")}, baseHwm, baseRss) ||
+            !measure({QStringLiteral("--probe"), path}, openHwm, openRss)) {
+            std::fprintf(stderr, "bench_memory: a probe failed\n");
+            return 1;
+        }
+    }
+
+    const double mib = double(MiB);
+    std::printf("Peak resident memory (VmHWM) of the program, fresh process per run, %d runs; "
+                "median MiB\n\n",
+                runs);
+    std::printf("%-40s %10s %10s\n", "state", "VmHWM", "VmRSS");
+    std::printf("%-40s %10.1f %10.1f\n", "main window shown, empty scrap", median(baseHwm) / mib,
+                median(baseRss) / mib);
+    std::printf("%-40s %10.1f %10.1f\n", "after Open of a 16 MiB scrap", median(openHwm) / mib,
+                median(openRss) / mib);
+    std::printf("\n");
+    const double multiple = median(openHwm) / double(kScrapBytes);
+    const double added = (median(openHwm) - median(baseHwm)) / double(kScrapBytes);
+    summary("memory", QStringLiteral("peak resident memory with a 16 MiB scrap open"),
+            fixed(multiple) + QLatin1String("x the scrap's size (") +
+                fixed(median(openHwm) / mib, 1) + QLatin1String(" MiB; ") + fixed(added) +
+                QLatin1String("x above the empty program's ") + fixed(median(baseHwm) / mib, 1) +
+                QLatin1String(" MiB)"),
+            QStringLiteral("< 8x"), multiple < 8);
+    return 0;
+}
