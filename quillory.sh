@@ -2,7 +2,8 @@
 # Sets up a fresh Debian 12 machine, builds Quillory and runs it or its tests.
 #   ./quillory.sh run     install what is missing, build (Release) and start the program
 #   ./quillory.sh test    install what is missing, build and run every test: a Release build
-#                         with warnings as errors, then an AddressSanitizer/UBSan build
+#                         with warnings as errors, then an AddressSanitizer/UBSan build, then
+#                         a short run of each fuzz target
 #   ./quillory.sh bench   build the benchmarks and run them (not part of the tests)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -50,6 +51,10 @@ test)
         -DQUILLORY_SANITIZE=ON
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+    # A short libFuzzer run of each fuzz target (fuzz/); any crash fails the test.
+    CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DQUILLORY_TESTS=OFF -DQUILLORY_SANITIZE=ON -DQUILLORY_FUZZ=ON >/dev/null
+    cmake --build build/fuzz --target run-fuzzers
     ;;
 bench)
     install_missing
