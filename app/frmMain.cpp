@@ -13,7 +13,7 @@
 #include "platform/Twips.h"
 #include "platform/Window.h"
 #include "resources/Addresses.h"
-#include "resources/HandCursor.h"
+#include "resources/Pictures.h"
 #include "resources/VersionRecord.h"
 
 #include <QButtonGroup>
@@ -105,11 +105,7 @@ void frmMain::buildControls()
 {
     setFixedSize(toPixels(8055), toPixels(6615));
     setFont(twips::tahoma());
-    QIcon icon;
-    for (int size : {16, 24, 32, 48})
-        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/quillory.png").arg(size),
-                     QSize(size, size));
-    setWindowIcon(icon);
+    setWindowIcon(applicationIcon());
 
     std::vector<std::pair<int, QWidget *>> tabOrder;
     const auto heading = [this](const QString &text, int left, int top) {
@@ -155,7 +151,7 @@ void frmMain::buildControls()
         ->setObjectName(QStringLiteral("Label1_0"));
     auto *image1 = new QLabel(this);
     image1->setObjectName(QStringLiteral("Image1"));
-    image1->setPixmap(QPixmap(QStringLiteral(":/pictures/smiley16.png")));
+    image1->setPixmap(builtInPicture(QStringLiteral(":/pictures/smiley16.png")));
     image1->setGeometry(twips::rect(1565, 85, 240, 240));
 
     auto *link = new LinkLabel(QStringLiteral("Join Quillory Community..."), this);

@@ -134,10 +134,13 @@ QString clsComDlg::FilterPairAt(const QString &list, LONG index)
     if (list.isEmpty() || index < 1)
         return emptyString();
     const QChar nul(u'\0');
+    // Past the last entry there is nothing but the list's closing NULs.
+    qsizetype lastText = list.size() - 1;
+    while (lastText >= 0 && list[lastText] == nul)
+        --lastText;
     qsizetype start = 0;
     for (;;) {
-        // Past the last entry there is nothing but the list's closing NULs.
-        if (QStringView(list).mid(start).count(nul) == list.size() - start)
+        if (start > lastText)
             return emptyString();
         const qsizetype p1 = list.indexOf(nul, start);
         if (p1 < 0)

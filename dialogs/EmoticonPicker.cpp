@@ -3,7 +3,7 @@
 #include "PictureControl.h"
 #include "platform/Twips.h"
 #include "editing/Scrap.h"
-#include "resources/HandCursor.h"
+#include "resources/Pictures.h"
 
 #include <QPushButton>
 #include <algorithm>
