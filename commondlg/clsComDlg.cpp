@@ -174,6 +174,25 @@ QString clsComDlg::fileBuffer(const QString &name)
     return name + QString(kMaxPath - name.size(), QChar(u'\0'));
 }
 
+template <typename Params>
+bool clsComDlg::fileDialogOutcome(Params &p, const OPENFILENAME &ofn, LONG cancelledFilterIndex)
+{
+    if (m_APIReturn == 1) {
+        p.Filename = TextBeforeNul(fromAnsi(ofn.lpstrFile));
+        p.FileTitle = TextBeforeNul(fromAnsi(ofn.lpstrFileTitle));
+        p.flags = LONG(ofn.Flags);
+        p.FilterIndex = LONG(ofn.nFilterIndex);
+        p.Filter = FilterPairAt(fromAnsi(ofn.lpstrFilter), p.FilterIndex);
+        return true;
+    }
+    if (m_APIReturn != 0)
+        m_ExtendedError = LONG(CommDlgExtendedError());
+    p.Filename = p.FileTitle = p.Filter = emptyString();
+    p.flags = 0;
+    p.FilterIndex = cancelledFilterIndex;
+    return false;
+}
+
 bool clsComDlg::VBGetOpenFileName(OpenFileNameParams &p)
 {
     m_APIReturn = 0;
@@ -185,24 +204,11 @@ bool clsComDlg::VBGetOpenFileName(OpenFileNameParams &p)
     OPENFILENAME ofn = fileRecord(flags, fileBuffer(p.Filename), fileBuffer(p.FileTitle), filter,
                                   p.FilterIndex, p.InitDir, p.DlgTitle, p.DefaultExt, p.Owner);
     m_APIReturn = GetOpenFileNameA(&ofn);
-
-    if (m_APIReturn == 1) {
-        p.Filename = TextBeforeNul(fromAnsi(ofn.lpstrFile));
-        p.FileTitle = TextBeforeNul(fromAnsi(ofn.lpstrFileTitle));
-        p.flags = LONG(ofn.Flags);
-        p.FilterIndex = LONG(ofn.nFilterIndex);
-        p.Filter = FilterPairAt(fromAnsi(ofn.lpstrFilter), p.FilterIndex);
-        // The box only ever adds read-only: a caller's True stays True.
-        if (ofn.Flags & OFN_READONLY)
-            p.ReadOnly = true;
-        return true;
-    }
-    if (m_APIReturn != 0)
-        m_ExtendedError = LONG(CommDlgExtendedError());
-    p.Filename = p.FileTitle = p.Filter = emptyString();
-    p.flags = 0;
-    p.FilterIndex = -1;
-    return false;
+    const bool chosen = fileDialogOutcome(p, ofn, -1);
+    // The box only ever adds read-only: a caller's True stays True.
+    if (chosen && (ofn.Flags & OFN_READONLY))
+        p.ReadOnly = true;
+    return chosen;
 }
 
 bool clsComDlg::VBGetSaveFileName(SaveFileNameParams &p)
@@ -215,21 +221,7 @@ bool clsComDlg::VBGetSaveFileName(SaveFileNameParams &p)
     OPENFILENAME ofn = fileRecord(flags, fileBuffer(p.Filename), fileBuffer(p.FileTitle), filter,
                                   p.FilterIndex, p.InitDir, p.DlgTitle, p.DefaultExt, p.Owner);
     m_APIReturn = GetSaveFileNameA(&ofn);
-
-    if (m_APIReturn == 1) {
-        p.Filename = TextBeforeNul(fromAnsi(ofn.lpstrFile));
-        p.FileTitle = TextBeforeNul(fromAnsi(ofn.lpstrFileTitle));
-        p.flags = LONG(ofn.Flags);
-        p.FilterIndex = LONG(ofn.nFilterIndex);
-        p.Filter = FilterPairAt(fromAnsi(ofn.lpstrFilter), p.FilterIndex);
-        return true;
-    }
-    if (m_APIReturn != 0)
-        m_ExtendedError = LONG(CommDlgExtendedError());
-    p.Filename = p.FileTitle = p.Filter = emptyString();
-    p.flags = 0;
-    p.FilterIndex = 0;
-    return false;
+    return fileDialogOutcome(p, ofn, 0);
 }
 
 QString clsComDlg::VBGetFileTitle(const QString &sFile)

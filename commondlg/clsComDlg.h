@@ -181,6 +181,10 @@ private:
 
     static QString filterList(const QString &filter);
     static QString fileBuffer(const QString &name);
+    // What both file dialogs give back: the choice, or the outputs reset after a cancel or a
+    // failure (with FilterIndex set to cancelledFilterIndex).
+    template <typename Params>
+    bool fileDialogOutcome(Params &p, const platform::OPENFILENAME &ofn, LONG cancelledFilterIndex);
     static void setPrinter(ComDlgPrinter *printer, const platform::DEVMODE &devMode);
     void fillCustomColors();
 

@@ -5,6 +5,7 @@
 #include "app/frmMain.h"
 #include "editing/ScrapBox.h"
 #include "platform/Prompts.h"
+#include "platform/Window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,7 +16,7 @@
 
 namespace testing {
 
-// A main window as the program shows it: loaded, shown and faded in.
+// A main window as the program shows it: loaded, shown, active and faded in.
 inline std::unique_ptr<frmMain> showMainWindow()
 {
     auto window = std::make_unique<frmMain>();
@@ -23,12 +24,16 @@ inline std::unique_ptr<frmMain> showMainWindow()
     QApplication::setActiveWindow(window.get());
     if (!QTest::qWaitForWindowActive(window.get()))
         return nullptr;
+    if (!QTest::qWaitFor([&] {
+            return platform::layeredStateOf(platform::handleOf(window.get())).alpha == 255;
+        }))
+        return nullptr;
     return window;
 }
 
-template <typename T = QWidget> T *child(QWidget *window, const QString &name)
+template <typename T = QWidget> T *child(const QWidget *window, const QString &name)
 {
-    return window->findChild<T *>(name);
+    return window ? window->findChild<T *>(name) : nullptr;
 }
 
 inline QAbstractButton *button(QWidget *window, const QString &name)

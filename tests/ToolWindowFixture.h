@@ -3,7 +3,7 @@
 // Shared by the tests of the tool windows: a main window to open them from, the tool windows
 // that exist, and a log of the opacity every window is given.
 
-#include "app/frmMain.h"
+#include "MainWindow.h"
 #include "dialogs/ToolWindows.h"
 #include "editing/ScrapBox.h"
 #include "effects/clsLayerWindow.h"
@@ -23,25 +23,8 @@ namespace toolwindows {
 using platform::BYTE;
 using platform::HWND;
 
-// A main window as the program shows it: loaded, shown, active and faded in.
-inline std::unique_ptr<frmMain> showMainWindow()
-{
-    auto window = std::make_unique<frmMain>();
-    window->showCentred();
-    QApplication::setActiveWindow(window.get());
-    if (!QTest::qWaitForWindowActive(window.get()))
-        return nullptr;
-    if (!QTest::qWaitFor([&] {
-            return platform::layeredStateOf(platform::handleOf(window.get())).alpha == 255;
-        }))
-        return nullptr;
-    return window;
-}
-
-template <typename T = QWidget> T *child(const QWidget *window, const QString &name)
-{
-    return window ? window->findChild<T *>(name) : nullptr;
-}
+using testing::child;
+using testing::showMainWindow;
 
 // Every tool window that still exists, open, closing or waiting to be destroyed.
 inline QList<QWidget *> existingToolWindows()

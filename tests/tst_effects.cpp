@@ -1,3 +1,4 @@
+#include "UrlCatcher.h"
 #include "effects/FormFade.h"
 #include "effects/clsDropShadow.h"
 #include "effects/clsLayerWindow.h"
@@ -87,15 +88,6 @@ QList<int> range(int from, int to, int step)
 }
 
 } // namespace
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 class tst_effects : public QObject
 {

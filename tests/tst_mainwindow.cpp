@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "UrlCatcher.h"
 #include "effects/FormFade.h"
 #include "effects/clsLayerWindow.h"
 #include "platform/Window.h"
@@ -13,15 +14,6 @@ using platform::BYTE;
 using platform::HWND;
 
 Q_DECLARE_METATYPE(QList<int>)
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 class tst_mainwindow : public QObject
 {
