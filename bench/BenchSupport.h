@@ -32,6 +32,17 @@ inline void quietKnownNoise()
         });
 }
 
+// Every benchmark runs headless with the fades at full speed unless told otherwise; call before
+// the application object is made.
+inline void prepareHeadlessRun()
+{
+    quietKnownNoise();
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QUILLORY_FADE_PACE_MS"))
+        qputenv("QUILLORY_FADE_PACE_MS", "0");
+}
+
 inline constexpr qsizetype KiB = 1024;
 inline constexpr qsizetype MiB = 1024 * KiB;
 

@@ -90,11 +90,7 @@ void sync(const std::string &path)
 
 int main(int argc, char *argv[])
 {
-    quietKnownNoise();
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qEnvironmentVariableIsSet("QUILLORY_FADE_PACE_MS"))
-        qputenv("QUILLORY_FADE_PACE_MS", "0");
+    prepareHeadlessRun();
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(3, QByteArray(argv[1]).toInt()) : 9;
 

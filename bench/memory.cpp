@@ -77,11 +77,7 @@ int probe(int argc, char *argv[], const QString &path)
 
 int main(int argc, char *argv[])
 {
-    quietKnownNoise();
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qEnvironmentVariableIsSet("QUILLORY_FADE_PACE_MS"))
-        qputenv("QUILLORY_FADE_PACE_MS", "0");
+    prepareHeadlessRun();
     if (argc > 2 && QByteArray(argv[1]) == "--write") {
         QFile file(QString::fromLocal8Bit(argv[2]));
         return file.open(QIODevice::WriteOnly) &&
