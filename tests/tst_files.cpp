@@ -208,6 +208,25 @@ private Q_SLOTS:
         QVERIFY(messages().isEmpty());
     }
 
+    void openLargeFile()
+    {
+        // 64 MiB of lines: read whole, line breaks and all, with no message.
+        QByteArray line = QByteArray(78, 'x');
+        line += "\r\n";
+        QByteArray bytes;
+        bytes.reserve(64 * 1024 * 1024);
+        while (bytes.size() + line.size() <= 64 * 1024 * 1024)
+            bytes += line;
+        writeBytes(path(QStringLiteral("large.txt")), bytes);
+        m_window->strUndo = QStringLiteral("snapshot");
+        openFile(path(QStringLiteral("large.txt")));
+        QCOMPARE(box()->characterCount(), bytes.size());
+        QCOMPARE(box()->text().toUtf8() == bytes, true);
+        QCOMPARE(m_window->strUndo, QStringLiteral("snapshot"));
+        QVERIFY(messages().isEmpty());
+        press("cmdMain_0"); // let the next test start small
+    }
+
     void openFailures_data()
     {
         QTest::addColumn<QString>("name");
