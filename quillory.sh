@@ -55,6 +55,8 @@ test)
     CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DQUILLORY_TESTS=OFF -DQUILLORY_SANITIZE=ON -DQUILLORY_FUZZ=ON >/dev/null
     cmake --build build/fuzz --target run-fuzzers
+    # Reached only when every fuzz target ran clean (set -e stops at a crash).
+    echo "fuzz: $(ls fuzz/*.cpp | wc -l) passed, 0 failed"
     ;;
 bench)
     install_missing
