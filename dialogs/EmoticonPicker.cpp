@@ -59,8 +59,9 @@ void EmoticonPicker::buildControls()
 
 void EmoticonPicker::Form_Load()
 {
+    const QCursor hand = handCursor();
     for (PictureControl *picture : std::as_const(m_pictures))
-        picture->setCursor(handCursor());
+        picture->setCursor(hand);
     loadInvisible();
 }
 
