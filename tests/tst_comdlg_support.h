@@ -83,6 +83,15 @@ private:
     platform::ScopedCommDlgHooks m_scope;
 };
 
+// A file dialog answer that chooses path, the way the real dialog fills its record.
+inline ScriptedDialogs::Answer<platform::OPENFILENAME> choosing(const QString &path)
+{
+    return [path](platform::OPENFILENAME &ofn) {
+        ofn.lpstrFile = path.toUtf8() + '\0';
+        return platform::BOOL(1);
+    };
+}
+
 // Waits for the first modal dialog of type T, runs the action on it, and closes it if the
 // action left it open. Declare it before the call that shows the dialog. A dialog that never
 // comes is reported by seen(); a different modal window showing up meanwhile is closed so that

@@ -3,6 +3,7 @@
 #include "editing/ScrapFile.h"
 #include "platform/CommDlg.h"
 #include "platform/Window.h"
+#include "tst_comdlg_support.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -32,49 +33,6 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-// The file dialogs answer with a path (or cancel) instead of a person.
-class ScriptedFileDialogs
-{
-public:
-    ScriptedFileDialogs() : m_hooks(platform::CommDlgHooks{})
-    {
-        platform::CommDlgHooks &hooks = m_hooks.hooks();
-        hooks.getOpenFileName = [this](OPENFILENAME &ofn) {
-            return answer(ofn);
-        };
-        hooks.getSaveFileName = [this](OPENFILENAME &ofn) {
-            return answer(ofn);
-        };
-        hooks.unexpected = [this](const char *) {
-            m_unexpected = true;
-        };
-    }
-
-    void choose(const QString &path) { m_answers.append(path); }
-    void cancel() { m_answers.append(QString()); }
-    bool allAnswered() const { return m_answers.isEmpty() && !m_unexpected; }
-    QList<OPENFILENAME> calls;
-
-private:
-    platform::BOOL answer(OPENFILENAME &ofn)
-    {
-        calls.append(ofn);
-        if (m_answers.isEmpty()) {
-            m_unexpected = true;
-            return 0;
-        }
-        const QString path = m_answers.takeFirst();
-        if (path.isNull())
-            return 0;
-        ofn.lpstrFile = path.toUtf8() + '\0';
-        return 1;
-    }
-
-    platform::ScopedCommDlgHooks m_hooks;
-    QStringList m_answers;
-    bool m_unexpected = false;
-};
-
 } // namespace
 
 class tst_files : public QObject
@@ -83,7 +41,7 @@ class tst_files : public QObject
 
     std::unique_ptr<frmMain> m_window;
     std::optional<QTemporaryDir> m_dir;
-    std::optional<ScriptedFileDialogs> m_dialogs;
+    std::optional<ScriptedDialogs> m_dialogs;
     std::optional<ScriptedPrompts> m_prompts;
 
     ScrapBox *box() const { return m_window->txtScrap; }
@@ -91,12 +49,12 @@ class tst_files : public QObject
     void press(const char *name) { click(m_window.get(), QLatin1String(name)); }
     void openFile(const QString &file)
     {
-        m_dialogs->choose(file);
+        m_dialogs->expectOpen(choosing(file));
         press("cmdMain_1");
     }
     void saveFile(const QString &file)
     {
-        m_dialogs->choose(file);
+        m_dialogs->expectSave(choosing(file));
         press("cmdMain_2");
     }
     QStringList messages() const
@@ -122,7 +80,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_window.reset();
-        QVERIFY(m_dialogs->allAnswered());
+        QCOMPARE(m_dialogs->unused(), QStringList());
         QVERIFY(m_prompts->allAnswered());
         m_prompts.reset();
         m_dialogs.reset();
@@ -132,12 +90,17 @@ private Q_SLOTS:
 
     void dialogsGetTheProgramsSettings()
     {
-        m_dialogs->cancel();
+        QList<OPENFILENAME> calls;
+        const auto cancelling = [&calls](OPENFILENAME &ofn) {
+            calls.append(ofn);
+            return platform::BOOL(0);
+        };
+        m_dialogs->expectOpen(cancelling);
         press("cmdMain_1");
-        m_dialogs->cancel();
+        m_dialogs->expectSave(cancelling);
         press("cmdMain_2");
-        QCOMPARE(m_dialogs->calls.size(), 2);
-        for (const OPENFILENAME &ofn : m_dialogs->calls) {
+        QCOMPARE(calls.size(), 2);
+        for (const OPENFILENAME &ofn : calls) {
             QCOMPARE(ofn.lpstrFilter, QByteArray("Text Files (*.txt)\0*.txt\0\0", 26));
             QCOMPARE(ofn.nFilterIndex, 1u);
             QCOMPARE(ofn.lpstrDefExt, QByteArray("TXT"));
@@ -145,15 +108,15 @@ private Q_SLOTS:
             QVERIFY(ofn.lpstrInitialDir.isNull());
             QVERIFY(ofn.lpstrTitle.isNull());
         }
-        QCOMPARE(m_dialogs->calls[0].Flags, 0x1004u);
-        QCOMPARE(m_dialogs->calls[1].Flags, 0x6u);
+        QCOMPARE(calls[0].Flags, 0x1004u);
+        QCOMPARE(calls[1].Flags, 0x6u);
     }
 
     void cancelChangesNothing()
     {
         box()->setText(QStringLiteral("keep"));
         m_window->strUndo = QStringLiteral("snap");
-        m_dialogs->cancel();
+        m_dialogs->expectOpen([](OPENFILENAME &) { return platform::BOOL(0); });
         press("cmdMain_1");
         QCOMPARE(box()->text(), QStringLiteral("keep"));
         QCOMPARE(m_window->strUndo, QStringLiteral("snap"));

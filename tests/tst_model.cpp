@@ -8,6 +8,7 @@
 #include "platform/CommDlg.h"
 #include "resources/Addresses.h"
 #include "resources/StringTable.h"
+#include "tst_comdlg_support.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -600,14 +601,9 @@ private:
     {
         const QString file = m_folder + QStringLiteral("/scrap%1.txt").arg(m_random.bounded(3));
         say(QStringLiteral("Save then Open %1").arg(file));
-        platform::CommDlgHooks hooks;
-        const auto answer = [file](platform::OPENFILENAME &ofn) {
-            ofn.lpstrFile = file.toUtf8() + '\0';
-            return platform::BOOL(1);
-        };
-        hooks.getOpenFileName = answer;
-        hooks.getSaveFileName = answer;
-        platform::ScopedCommDlgHooks scoped(hooks);
+        ScriptedDialogs dialogs;
+        dialogs.expectSave(choosing(file));
+        dialogs.expectOpen(choosing(file));
         press(QStringLiteral("cmdMain_2"));
         press(QStringLiteral("cmdMain_1"));
         m_model.replaceAll(m_model.text);
