@@ -91,7 +91,7 @@ frmMain::frmMain(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      m_fade(this, 4), m_scrap(*(txtScrap = new ScrapBox(this)), strUndo),
+      txtScrap(new ScrapBox(this)), m_fade(this, 4), m_scrap(*txtScrap, strUndo),
       m_toolWindows(std::make_unique<ToolWindows>(this, m_scrap))
 {
     setObjectName(QStringLiteral("frmMain"));

@@ -26,7 +26,8 @@ public:
 
     // The one-level undo snapshot; the tool windows write it through scrap().
     QString strUndo;
-    ScrapBox *txtScrap = nullptr;
+    // Made first: the scrap below is built on it.
+    ScrapBox *txtScrap;
 
     // The scrap box and the snapshot together, as commands and tool windows change them.
     Scrap &scrap() { return m_scrap; }
