@@ -1,8 +1,9 @@
 #include "ToolWindows.h"
 
 #include "EmoticonPicker.h"
-#include "platform/Twips.h"
+#include "Placement.h"
 #include "frmFlash.h"
+#include "platform/Twips.h"
 
 #include <QScopedValueRollback>
 
@@ -79,7 +80,9 @@ void ToolWindows::openPicker(int index)
     int top = main.top() + twips::toPixels(kPickerDropTwips);
     if (wanted == Other)
         top += picker->outerSize().height();
-    picker->move(main.left() + main.width(), top);
+    const QPoint standing(main.left() + main.width(), top);
+    picker->move(placement::toolWindowPosition(m_owner, picker->outerSize(), standing,
+                                               placement::Side::Right));
     picker->showModeless();
 }
 

@@ -1,7 +1,8 @@
 #include "frmFlash.h"
 
-#include "platform/Twips.h"
+#include "Placement.h"
 #include "editing/Scrap.h"
+#include "platform/Twips.h"
 #include "resources/StringTable.h"
 
 #include <QCheckBox>
@@ -100,7 +101,9 @@ void frmFlash::Form_Load()
     if (const QWidget *owner = parentWidget()) {
         const QRect main = owner->frameGeometry();
         const QSize outer = outerSize();
-        move(main.left() + qRound(outer.width() / 4.0), main.top() + qRound(outer.height() / 2.0));
+        const QPoint wanted(main.left() + qRound(outer.width() / 4.0),
+                            main.top() + qRound(outer.height() / 2.0));
+        move(placement::toolWindowPosition(owner, outer, wanted, placement::Side::Over));
     }
     chkAuto->setChecked(true);
     cmdInsert->setEnabled(false);

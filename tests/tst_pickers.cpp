@@ -13,6 +13,7 @@
 #include <QMovie>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScreen>
 #include <QTest>
 
 using namespace toolwindows;
@@ -386,8 +387,8 @@ private Q_SLOTS:
 
     void standsAgainstTheMainWindow()
     {
-        m_main->move(40, 30);
-        QTRY_COMPARE(m_main->frameGeometry().topLeft(), QPoint(40, 30));
+        m_main->move(20, 30);
+        QTRY_COMPARE(m_main->frameGeometry().topLeft(), QPoint(20, 30));
         QFETCH(QString, form);
         QWidget *picker = openPicker(form);
         QVERIFY(picker);
@@ -398,6 +399,21 @@ private Q_SLOTS:
         if (belowItsOwnHeight)
             top += picker->frameGeometry().height();
         QCOMPARE(picker->frameGeometry().topLeft(), QPoint(main.left() + main.width(), top));
+        closePicker(picker);
+    }
+
+    // A picker that would stand off the screen opens against the main window's left edge.
+    void mirrorsAtTheScreensRightEdge()
+    {
+        const QRect screen = m_main->screen()->availableGeometry();
+        const QPoint flushRight(screen.left() + screen.width() - m_main->frameGeometry().width(),
+                                screen.top() + 30);
+        m_main->move(flushRight);
+        QTRY_COMPARE(m_main->frameGeometry().topLeft(), flushRight);
+        QWidget *picker = openPicker(u"frmYahoo"_qs);
+        QVERIFY(picker);
+        QCOMPARE(picker->frameGeometry().topLeft(),
+                 QPoint(flushRight.x() - picker->frameGeometry().width(), flushRight.y() + 28));
         closePicker(picker);
     }
 
