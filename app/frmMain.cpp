@@ -6,6 +6,7 @@
 #include "editing/RichMedia.h"
 #include "editing/ScrapBox.h"
 #include "editing/ScrapFile.h"
+#include "effects/ActivationFallback.h"
 #include "effects/clsDropShadow.h"
 #include "effects/clsShellEx.h"
 #include "platform/Prompts.h"
@@ -97,6 +98,7 @@ frmMain::frmMain(QWidget *parent)
     setObjectName(QStringLiteral("frmMain"));
     buildControls();
     Form_Load();
+    new ActivationFallback(this, [this] { Form_Activate(); });
 }
 
 frmMain::~frmMain() = default;
@@ -272,7 +274,7 @@ void frmMain::showCentred()
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-    show();
+    ActivationFallback::showActivated(this);
 }
 
 bool frmMain::event(QEvent *event)

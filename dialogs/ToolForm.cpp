@@ -1,8 +1,9 @@
 #include "ToolForm.h"
 
-#include "platform/Twips.h"
 #include "editing/Scrap.h"
 #include "editing/ScrapBox.h"
+#include "effects/ActivationFallback.h"
+#include "platform/Twips.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -19,6 +20,7 @@ ToolForm::ToolForm(QWidget *owner, Scrap &scrap, const QString &name, const QStr
     setFixedSize(twips::size(clientTwips.width(), clientTwips.height()));
     setFont(twips::tahoma());
     setAttribute(Qt::WA_DeleteOnClose);
+    new ActivationFallback(this, [this] { Form_Activate(); });
 }
 
 QSize ToolForm::outerSize() const
@@ -33,9 +35,7 @@ QSize ToolForm::outerSize() const
 
 void ToolForm::showModeless()
 {
-    show();
-    raise();
-    activateWindow();
+    ActivationFallback::showActivated(this);
 }
 
 bool ToolForm::event(QEvent *event)

@@ -9,8 +9,9 @@ class Scrap;
 
 // What the Flash dialog and the emoticon pickers share: a small fixed-size tool window owned by
 // the main window (in front of it, no taskbar entry, a close box only), that fades in on its
-// first activation and out on every close, closes on Esc through its cancel button, inserts
-// into the main window's scrap and destroys itself once closed.
+// first activation (or a moment after it is painted, if none comes) and out on every close, closes
+// on Esc through its cancel button, inserts into the main window's scrap and destroys itself once
+// closed.
 //
 // Fades let pending events run, so a close, an Insert or a pick can arrive in the middle of one.
 // A window that is closing takes no more input, and it is destroyed only once no fade of its
@@ -25,8 +26,8 @@ public:
              QSize clientTwips, int fadeStep);
 
     // Shows the window beside its owner and makes it the active one, which starts its fade-in.
-    // Window managers may let a new window open behind the active one; the fade would then
-    // wait for an activation that never comes.
+    // Window managers may let a new window open behind the active one, or not activate it at
+    // all; the fade-in then starts a moment after the window is painted.
     void showModeless();
 
     // True from the first close request on: the window is fading out or gone.

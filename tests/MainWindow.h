@@ -4,6 +4,7 @@
 
 #include "app/frmMain.h"
 #include "editing/ScrapBox.h"
+#include "effects/ActivationFallback.h"
 #include "platform/Prompts.h"
 #include "platform/Window.h"
 
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 #include <memory>
 
@@ -29,6 +31,40 @@ inline std::unique_ptr<frmMain> showMainWindow()
         }))
         return nullptr;
     return window;
+}
+
+// Plays a desktop that maps new windows without activating them: while it lives, no window of
+// the program hears of an activation but the ones that activate() plays.
+class DesktopWithoutActivation : public QObject
+{
+public:
+    DesktopWithoutActivation() { QCoreApplication::instance()->installEventFilter(this); }
+    ~DesktopWithoutActivation() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    void activate(QWidget *window)
+    {
+        m_letThrough = true;
+        QEvent activation(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(window, &activation);
+        m_letThrough = false;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        return !m_letThrough && event->type() == QEvent::WindowActivate;
+    }
+
+private:
+    bool m_letThrough = false;
+};
+
+// How long windows wait for their first activation, until the guard returned goes.
+[[nodiscard]] inline auto activationWaitOf(int ms)
+{
+    const int before = activationwait::milliseconds();
+    activationwait::setMilliseconds(ms);
+    return qScopeGuard([before] { activationwait::setMilliseconds(before); });
 }
 
 template <typename T = QWidget> T *child(const QWidget *window, const QString &name)

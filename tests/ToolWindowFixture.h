@@ -24,6 +24,7 @@ using platform::BYTE;
 using platform::HWND;
 
 using testing::child;
+using testing::DesktopWithoutActivation;
 using testing::showMainWindow;
 
 // Every tool window that still exists, open, closing or waiting to be destroyed.

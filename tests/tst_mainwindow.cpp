@@ -15,6 +15,34 @@ using platform::HWND;
 
 Q_DECLARE_METATYPE(QList<int>)
 
+namespace {
+
+// Asks the window to close as soon as it has first been painted.
+class CloseOnFirstPaint : public QObject
+{
+public:
+    explicit CloseOnFirstPaint(QWidget *window) : m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Paint) {
+            m_window->removeEventFilter(this);
+            // Queued ahead of the wait that the same paint starts.
+            QMetaObject::invokeMethod(m_window, &QWidget::close, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+} // namespace
+
 class tst_mainwindow : public QObject
 {
     Q_OBJECT
@@ -184,6 +212,60 @@ private Q_SLOTS:
         out.append(0);
         QCOMPARE(m_levels, out);
         QVERIFY(!window->isVisible());
+    }
+
+    // A desktop may never activate the window: it fades in a moment after it is painted, and
+    // only once, whether the activation comes late or in time.
+    void fadesInOnceWithOrWithoutActivation_data()
+    {
+        QTest::addColumn<int>("waitMs");
+        QTest::addColumn<bool>("activatedInTime");
+        QTest::newRow("never activated, then activated late") << 0 << false;
+        QTest::newRow("activated before the wait ends") << 60000 << true;
+    }
+
+    void fadesInOnceWithOrWithoutActivation()
+    {
+        QFETCH(int, waitMs);
+        QFETCH(bool, activatedInTime);
+        const auto restoreWait = activationWaitOf(waitMs);
+        QList<int> in;
+        for (int level = 0; level <= 96; level += 4)
+            in.append(level);
+        in.append(100);
+
+        auto window = std::make_unique<frmMain>();
+        watch(platform::handleOf(window.get()));
+        DesktopWithoutActivation desktop;
+        window->showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        if (activatedInTime)
+            QCOMPARE(m_levels, QList<int>());
+        else
+            QVERIFY(QTest::qWaitFor([&] { return m_levels == in; }));
+        desktop.activate(window.get());
+        QCoreApplication::processEvents();
+        QCOMPARE(m_levels, in);
+    }
+
+    // A close that comes while the window waits for its activation fades it out, and nothing
+    // fades it in afterwards.
+    void closeDuringTheWaitOnlyFadesOut()
+    {
+        const auto restoreWait = activationWaitOf(0);
+        auto window = std::make_unique<frmMain>();
+        watch(platform::handleOf(window.get()));
+        // The close is queued by the window's first paint, ahead of the wait's end.
+        CloseOnFirstPaint closer(window.get());
+        DesktopWithoutActivation desktop;
+        window->showCentred();
+        QVERIFY(QTest::qWaitFor([&] { return !window->isVisible(); }));
+        QCoreApplication::processEvents();
+        QList<int> out;
+        for (int level = 99; level >= 3; level -= 4)
+            out.append(level);
+        out.append(0);
+        QCOMPARE(m_levels, out);
     }
 
     void counterTurnsRedFrom1024_data()

@@ -12,8 +12,8 @@
 #include <QLabel>
 #include <QMovie>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace toolwindows;
@@ -41,14 +41,19 @@ private:
     std::unique_ptr<frmMain> m_main;
     std::unique_ptr<OpacityLog> m_opacity;
 
-    // Opens a picker with the main window's own button and waits for its fade-in.
-    QWidget *openPicker(const QString &form)
+    // Presses the main window's own button for a picker: the picker it opened, or nullptr.
+    QWidget *pressPickerButton(const QString &form)
     {
         QTest::mouseClick(child<QAbstractButton>(m_main.get(), pickerButton(form)), Qt::LeftButton);
         QWidget *picker = m_main->toolWindows().picker();
-        if (!picker || picker->objectName() != form)
-            return nullptr;
-        if (!QTest::qWaitFor([picker] { return fadedIn(picker); }))
+        return picker && picker->objectName() == form ? picker : nullptr;
+    }
+
+    // Opens a picker with the main window's own button and waits for its fade-in.
+    QWidget *openPicker(const QString &form)
+    {
+        QWidget *picker = pressPickerButton(form);
+        if (!picker || !QTest::qWaitFor([picker] { return fadedIn(picker); }))
             return nullptr;
         return picker;
     }
@@ -400,6 +405,33 @@ private Q_SLOTS:
             top += picker->frameGeometry().height();
         QCOMPARE(picker->frameGeometry().topLeft(), QPoint(main.left() + main.width(), top));
         closePicker(picker);
+    }
+
+    // A desktop may never activate a picker: it fades in a moment after it is painted, once.
+    void fadesInWithoutActivation()
+    {
+        const auto restoreWait = testing::activationWaitOf(0);
+        DesktopWithoutActivation desktop;
+        QWidget *picker = openPicker(u"frmYahoo"_qs);
+        QVERIFY(picker);
+        desktop.activate(picker);
+        const HWND hwnd = platform::handleOf(picker);
+        QCOMPARE(m_opacity->bytesOf(hwnd), loadBytes() + fadeInBytes(4));
+        closePicker(picker);
+    }
+
+    // A picker closed while it waits for its activation fades out and is destroyed; nothing
+    // fades it in.
+    void closeDuringTheWaitOnlyFadesOut()
+    {
+        const auto restoreWait = testing::activationWaitOf(60000);
+        DesktopWithoutActivation desktop;
+        QWidget *picker = pressPickerButton(u"frmYahoo"_qs);
+        QVERIFY(picker);
+        QVERIFY(QTest::qWaitForWindowExposed(picker));
+        const HWND hwnd = platform::handleOf(picker);
+        closePicker(picker);
+        QCOMPARE(m_opacity->bytesOf(hwnd), loadBytes() + fadeOutBytes(4));
     }
 
     // A picker that would stand off the screen opens against the main window's left edge.
