@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace scrapfile {
 
@@ -48,9 +49,27 @@ Failure openFailure(const QFileInfo &info, bool forWriting)
     return failure(ErrPermissionDenied);
 }
 
-Failure ioFailure(int savedErrno)
+// Why reading or writing an open file stopped. Qt reports a full disk as a resource error; a
+// full quota is an ordinary write error that only its text, the system's own, tells apart. A
+// file that shrank while it was read reports no error at all.
+Failure ioFailure(const QFileDevice &file)
 {
-    return failure(savedErrno == ENOSPC || savedErrno == EDQUOT ? ErrDiskFull : ErrDeviceIO);
+    const bool full = file.error() == QFileDevice::ResourceError ||
+                      (file.error() == QFileDevice::WriteError &&
+                       file.errorString() == QString::fromLocal8Bit(std::strerror(EDQUOT)));
+    return failure(full ? ErrDiskFull : ErrDeviceIO);
+}
+
+// Qt reports a short write as such, without a reason; writing the rest then fails with one.
+bool writeAll(QFileDevice &file, QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const qint64 written = file.write(bytes.data(), bytes.size());
+        if (written <= 0)
+            return false;
+        bytes = bytes.sliced(written);
+    }
+    return true;
 }
 
 QString message(const char *opening, const QString &fileName, const Failure &f)
@@ -79,10 +98,8 @@ ReadResult read(const QString &fileName)
             break;
         done += got;
     }
-    if (done != length) {
-        const int savedErrno = errno;
-        return {QString(), ioFailure(savedErrno)};
-    }
+    if (done != length)
+        return {QString(), ioFailure(file)};
     return {fromAnsiOrLegacy(bytes), std::nullopt};
 }
 
@@ -90,18 +107,11 @@ std::optional<Failure> write(const QString &fileName, const QString &text)
 {
     if (fileName.isEmpty())
         return failure(ErrPathNotFound);
-    // Through a link to the file it names, so the link itself stays.
-    const QFileInfo named(fileName);
-    const QString target = named.isSymLink() ? named.symLinkTarget() : fileName;
-    const QFileInfo info(target);
-    if (info.isDir() || !info.absoluteDir().exists())
-        return openFailure(info, true);
-
-    QSaveFile file(target);
+    // QSaveFile writes through symbolic links to their target and gives the new file the old
+    // one's permissions.
+    QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        return openFailure(info, true);
-    if (info.exists())
-        file.setPermissions(info.permissions());
+        return openFailure(QFileInfo(fileName), true);
     // Converted and written a slice at a time: a large scrap needs no second copy of itself in
     // memory, and each slice is still in the cache when it is written. A slice never ends
     // between the two halves of a surrogate pair, so the bytes are those of the whole text.
@@ -111,17 +121,15 @@ std::optional<Failure> write(const QString &fileName, const QString &text)
         if (end < all.size() && all[end - 1].isHighSurrogate() && all[end].isLowSurrogate())
             ++end;
         const QByteArray bytes = toAnsi(all.sliced(start, end - start));
-        errno = 0;
-        if (file.write(bytes) != bytes.size()) {
-            const int savedErrno = errno;
+        if (!writeAll(file, bytes)) {
+            const Failure f = ioFailure(file);
             file.cancelWriting();
-            return ioFailure(savedErrno);
+            return f;
         }
         start = end;
     }
-    errno = 0;
     if (!file.commit())
-        return ioFailure(errno);
+        return ioFailure(file);
     return std::nullopt;
 }
 
