@@ -10,8 +10,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <optional>
 #include <sys/mount.h>
 
@@ -131,12 +131,25 @@ private Q_SLOTS:
         QVERIFY(messages().isEmpty());
     }
 
+    void roundTripIsByteExact_data()
+    {
+        QTest::addColumn<QString>("scrap");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("accents, euro, emoji and line breaks")
+            << QStringLiteral("Ol\u00E1 \u20AC \U0001F600\r\n[B] x [/B]\r\n\r\nend")
+            << QByteArray("Ol\xC3\xA1 \xE2\x82\xAC \xF0\x9F\x98\x80\r\n[B] x [/B]\r\n\r\nend");
+        // The file is written in slices of 256 Ki characters; this pair straddles the first cut.
+        QTest::newRow("emoji across a write slice")
+            << QString(262143, QLatin1Char('a')) + QStringLiteral("\U0001F600")
+            << QByteArray(262143, 'a') + QByteArray("\xF0\x9F\x98\x80");
+    }
     void roundTripIsByteExact()
     {
-        const QString scrap = QStringLiteral("Ol\u00E1 \u20AC \U0001F600\r\n[B] x [/B]\r\n\r\nend");
+        QFETCH(QString, scrap);
+        QFETCH(QByteArray, bytes);
         box()->setText(scrap);
         saveFile(path(QStringLiteral("s.txt")));
-        QCOMPARE(contents(path(QStringLiteral("s.txt"))), scrap.toUtf8());
+        QVERIFY(contents(path(QStringLiteral("s.txt"))) == bytes);
         m_window->strUndo = QStringLiteral("snapshot");
         box()->setText(QStringLiteral("other"));
         openFile(path(QStringLiteral("s.txt")));
@@ -152,6 +165,16 @@ private Q_SLOTS:
         QTest::newRow("empty file") << QByteArray() << QString();
         QTest::newRow("Windows-1252") << QByteArray("Caf\xE9 \x80 \x93quoted\x94\r\n")
                                       << QStringLiteral("Caf\u00E9 \u20AC \u201Cquoted\u201D\r\n");
+        // Around and inside the range where the code page differs from Latin-1; its five unused
+        // bytes (0x81, 0x8D, 0x8F, 0x90, 0x9D) stay the control characters of the same value.
+        QTest::newRow("Windows-1252 0x7F-0xA0 and 0xFF")
+            << QByteArray(
+                   "\x7F\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x8E\x8F"
+                   "\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9D\x9E\x9F\xA0\xFF")
+            << QStringLiteral("\u007F\u20AC\u0081\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030"
+                              "\u0160\u2039\u0152\u008D\u017D\u008F\u0090\u2018\u2019\u201C\u201D"
+                              "\u2022\u2013\u2014\u02DC\u2122\u0161\u203A\u0153\u009D\u017E\u0178"
+                              "\u00A0\u00FF");
         QTest::newRow("byte-order mark is text")
             << QByteArray("\xEF\xBB\xBFhi") << QStringLiteral("\uFEFFhi");
         QTest::newRow("NUL bytes are characters")
@@ -256,6 +279,35 @@ private Q_SLOTS:
         QVERIFY(after == old);
     }
 
+    void saveIntoReadOnlyFolder_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("new file") << false;
+        QTest::newRow("existing file") << true;
+    }
+    void saveIntoReadOnlyFolder()
+    {
+        // The tests may run as root, whom no permission bit stops; a read-only mount does.
+        QFETCH(bool, existing);
+        const QString mountPoint = path(QStringLiteral("readonly"));
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("readonly")));
+        const QByteArray mountPath = mountPoint.toLocal8Bit();
+        if (::mount("tmpfs", mountPath.constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("cannot mount a small file system here");
+        const auto unmount = qScopeGuard([&mountPath] { ::umount(mountPath.constData()); });
+        const QString file = mountPoint + QStringLiteral("/scrap.txt");
+        if (existing)
+            writeBytes(file, "old");
+        QVERIFY(::mount("tmpfs", mountPath.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                        "size=64k") == 0);
+        box()->setText(QStringLiteral("new"));
+        saveFile(file);
+        QCOMPARE(messages(), QStringList{QStringLiteral("An error occurred trying to write '") +
+                                         file + QStringLiteral("'\r\n[70] :Permission denied")});
+        QCOMPARE(contents(file), existing ? QByteArray("old") : QByteArray("<unreadable>"));
+        QCOMPARE(box()->text(), QStringLiteral("new"));
+    }
+
     void saveKeepsPermissionsAndLinks()
     {
         const QString target = path(QStringLiteral("target.txt"));
@@ -337,26 +389,25 @@ private Q_SLOTS:
     {
         // The scripted dialogs step aside for this one.
         m_dialogs.reset();
+        const auto restore = qScopeGuard([this] { m_dialogs.emplace(); });
         const QString file = path(QStringLiteral("real"));
         box()->setText(QStringLiteral("through the dialog"));
         const auto typeName = [](const QString &name) {
-            QTimer::singleShot(0, [name] {
-                auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-                if (!dialog)
-                    return;
+            return std::make_unique<ModalDriver<QFileDialog>>([name](QFileDialog *dialog) {
                 dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(name);
                 static_cast<QDialog *>(dialog)->accept();
             });
         };
-        typeName(file);
+        auto saveDialog = typeName(file);
         press("cmdMain_2");
+        QVERIFY(saveDialog->seen());
         // The default extension is added to a typed name without one.
         QCOMPARE(contents(file + QStringLiteral(".TXT")), QByteArray("through the dialog"));
         box()->setText(QString());
-        typeName(file + QStringLiteral(".TXT"));
+        auto openDialog = typeName(file + QStringLiteral(".TXT"));
         press("cmdMain_1");
+        QVERIFY(openDialog->seen());
         QCOMPARE(box()->text(), QStringLiteral("through the dialog"));
-        m_dialogs.emplace();
     }
 };
 
