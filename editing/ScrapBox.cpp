@@ -146,7 +146,7 @@ void ScrapBox::replaceSelection(const QString &text)
     });
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
-    cursor.insertText(toDocumentText(text));
+    cursor.insertText(text);
     cursor.endEditBlock();
     setTextCursor(cursor);
 }
@@ -162,10 +162,12 @@ void ScrapBox::setText(QString text)
     });
     // setPlainText also drops the box's own undo history, which would otherwise keep a copy of
     // the text it replaces.
-    text = toDocumentText(std::move(text));
     if (text.size() <= kSliceLength || !text.isDetached()) {
         setPlainText(text);
     } else {
+        // A slice could end between the CR and the LF of a line break, which would then count
+        // twice: every break is made a single character first.
+        text = toDocumentText(std::move(text));
         // The document keeps its own copy of the text. Fed the last slice first, the text can
         // give back each slice as soon as the document holds it, so that a large scrap is not
         // held twice over while it loads.
@@ -196,7 +198,7 @@ void ScrapBox::insertFromMimeData(const QMimeData *source)
     // Text pasted from another program may carry any kind of line break.
     if (source && source->hasText()) {
         QTextCursor cursor = textCursor();
-        cursor.insertText(toDocumentText(source->text()));
+        cursor.insertText(source->text());
         setTextCursor(cursor);
         ensureCursorVisible();
         return;
