@@ -337,11 +337,15 @@ void frmMain::txtScrap_Change()
 {
     const qsizetype count = txtScrap->characterCount();
     lblCount->setText(QString::number(count) + QLatin1String(" Character(s)"));
-    QPalette counterPalette = lblCount->palette();
-    counterPalette.setColor(QPalette::WindowText, count >= kCounterRedFrom
-                                                      ? QColor(255, 0, 0)
-                                                      : palette().color(QPalette::ButtonText));
-    lblCount->setPalette(counterPalette);
+    // Set only when the count crosses the limit: a new palette sends the label a change event
+    // and a repaint, which every keystroke need not cost.
+    const QColor colour =
+        count >= kCounterRedFrom ? QColor(255, 0, 0) : palette().color(QPalette::ButtonText);
+    if (lblCount->palette().color(QPalette::WindowText) != colour) {
+        QPalette counterPalette = lblCount->palette();
+        counterPalette.setColor(QPalette::WindowText, colour);
+        lblCount->setPalette(counterPalette);
+    }
 }
 
 void frmMain::lblCommuLink_Click()
