@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,12 +15,30 @@ bool hasDisplay()
            qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
 }
 
-// While the application connects to the display, a failure would come as a stack of platform
-// messages and an abort; say it in one line instead.
-void reportDisplayFailure(QtMsgType type, const QMessageLogContext &, const QString &)
+// While the application connects to the display, a failure comes as a stack of platform
+// messages and an abort. Say it in one line, followed by Qt's own reason: the platform's warnings
+// just before the failure (such as a plugin that is present but whose libraries are missing) and
+// the fatal message itself.
+QStringList &platformMessages()
 {
+    static QStringList messages;
+    return messages;
+}
+
+void reportDisplayFailure(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    const QString category = QLatin1String(context.category ? context.category : "");
+    platformMessages().append(category.isEmpty() || category == u"default"
+                                  ? text
+                                  : category + QLatin1String(": ") + text);
     if (type == QtFatalMsg) {
         std::fputs("quillory: cannot open the display; is a desktop session running?\n", stderr);
+        for (const QString &message : std::as_const(platformMessages())) {
+            for (const QString &line : message.split(u'\n', Qt::SkipEmptyParts))
+                std::fprintf(stderr, "  %s\n", qPrintable(line.trimmed()));
+        }
         std::_Exit(1);
     }
 }
@@ -36,6 +55,7 @@ int main(int argc, char *argv[])
     const QtMessageHandler previousHandler = qInstallMessageHandler(reportDisplayFailure);
     QApplication app(argc, argv);
     qInstallMessageHandler(previousHandler);
+    platformMessages().clear();
     QApplication::setApplicationName(QStringLiteral("Quillory"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.quillory.Quillory"));
     Main();
