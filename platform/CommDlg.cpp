@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "CommDlgInternal.h"
+#include "FileDialogParts.h"
 #include "Window.h"
 
 #include <QCheckBox>
@@ -9,11 +10,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QPalette>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
@@ -282,12 +283,11 @@ BOOL showFileDialog(OPENFILENAME &ofn, bool save)
 
     QCheckBox *readOnlyBox = nullptr;
     if (!save && !(ofn.Flags & OFN_HIDEREADONLY)) {
-        if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
-            readOnlyBox = new QCheckBox(QFileDialog::tr("Open as &read-only"), &dialog);
-            readOnlyBox->setObjectName(QStringLiteral("readOnly"));
-            readOnlyBox->setChecked(ofn.Flags & OFN_READONLY);
-            grid->addWidget(readOnlyBox, grid->rowCount(), 0, 1, grid->columnCount());
-        }
+        readOnlyBox = new QCheckBox(QFileDialog::tr("Open as &read-only"), &dialog);
+        readOnlyBox->setObjectName(QStringLiteral("readOnly"));
+        readOnlyBox->setChecked(ofn.Flags & OFN_READONLY);
+        if (!filedialogparts::addRowBelow(dialog, readOnlyBox))
+            delete std::exchange(readOnlyBox, nullptr);
     }
 
     if (dialog.exec() != QDialog::Accepted)
@@ -326,7 +326,7 @@ BOOL showFileDialog(OPENFILENAME &ofn, bool save)
 
     if (!nameFilters.isEmpty()) {
         // The list shows descriptions only, and two may read alike: ask for the position.
-        const auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        const QComboBox *types = filedialogparts::fileTypeList(dialog);
         const qsizetype chosen = types ? qsizetype(types->currentIndex())
                                        : nameFilters.indexOf(dialog.selectedNameFilter());
         if (chosen >= 0)

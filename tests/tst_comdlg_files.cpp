@@ -4,10 +4,12 @@
 #include "commondlg/clsComDlg.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/FileDialogParts.h"
 #include "platform/Window.h"
 #include "tst_comdlg_support.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -124,6 +126,8 @@ private Q_SLOTS:
     void realSaveDialogAppendsDefaultExtension();
     void realSaveDialogAsksBeforeReplacing();
     void realDialogPathTooLongForBuffer();
+    void realDialogTellsApartFiltersThatReadAlike();
+    void qtFileDialogStillHasTheParts();
 
 private:
     // The real dialogs this time, not the script.
@@ -714,6 +718,44 @@ void TestComDlgFiles::realDialogPathTooLongForBuffer()
     QCOMPARE(dlg.APIReturn(), 0);
     QCOMPARE(dlg.ExtendedError(), 0);
     QCOMPARE(CommDlgExtendedError(), FNERR_BUFFERTOOSMALL);
+}
+
+void TestComDlgFiles::realDialogTellsApartFiltersThatReadAlike()
+{
+    useRealDialogs();
+    ModalDriver<QFileDialog> driver([&](QFileDialog *dialog) {
+        QComboBox *types = filedialogparts::fileTypeList(*dialog);
+        QVERIFY(types);
+        QCOMPARE(types->currentIndex(), 0);
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Down);
+        confirm(dialog, u"notes.text"_s);
+    });
+    clsComDlg dlg;
+    auto p = programSave(-1);
+    p.Filter = u"Text|*.txt|Text|*.text"_s;
+    p.InitDir = m_dir->path();
+    QVERIFY(dlg.VBGetSaveFileName(p));
+    QVERIFY(driver.seen());
+    QCOMPARE(p.FilterIndex, 2);
+}
+
+// The read-only box and the filter's position depend on how Qt builds its file dialog, which no
+// public interface promises: a Qt update that changes it must fail here.
+void TestComDlgFiles::qtFileDialogStillHasTheParts()
+{
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters({u"One (*.a)"_s, u"Two (*.b)"_s});
+    const QComboBox *types = filedialogparts::fileTypeList(dialog);
+    QVERIFY2(types, "QFileDialog's file type list has moved");
+    QCOMPARE(types->count(), 2);
+    auto *box = new QCheckBox(u"extra"_s, &dialog);
+    QVERIFY2(filedialogparts::addRowBelow(dialog, box), "QFileDialog's layout has changed");
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(box->isVisible());
+    QVERIFY(box->geometry().top() >= types->geometry().bottom());
 }
 
 QTEST_MAIN(TestComDlgFiles)
