@@ -13,12 +13,27 @@ std::optional<OSVERSIONINFOA> &scriptedVersion()
     static std::optional<OSVERSIONINFOA> record;
     return record;
 }
+
+DWORD &controlClasses()
+{
+    static DWORD classes = 0;
+    return classes;
+}
 } // namespace
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX *init)
 {
-    // Qt's widgets need no registration; the call only checks its record as the system does.
-    return init && init->dwSize == sizeof(INITCOMMONCONTROLSEX) ? TRUE : FALSE;
+    // Qt's widgets need no registration; the call checks its record as the system does and
+    // remembers what was asked for.
+    if (!init || init->dwSize != sizeof(INITCOMMONCONTROLSEX))
+        return FALSE;
+    controlClasses() |= init->dwICC;
+    return TRUE;
+}
+
+DWORD initialisedControlClasses()
+{
+    return controlClasses();
 }
 
 BOOL GetVersionExA(OSVERSIONINFOA *info)

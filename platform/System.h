@@ -21,6 +21,8 @@ struct INITCOMMONCONTROLSEX
 static_assert(sizeof(INITCOMMONCONTROLSEX) == 8);
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX *init);
+// The classes that calls with a valid record have asked for so far, as the system keeps them.
+DWORD initialisedControlClasses();
 
 inline constexpr DWORD VER_PLATFORM_WIN32_WINDOWS = 1;
 inline constexpr DWORD VER_PLATFORM_WIN32_NT = 2;

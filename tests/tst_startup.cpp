@@ -58,7 +58,22 @@ private Q_SLOTS:
         QCOMPARE(GetVersionExA(&wrongSize), FALSE);
     }
 
-    void commonControlsInitialise() { QVERIFY(InitCommonControlClasses()); }
+    void commonControlsInitialise()
+    {
+        QCOMPARE(initialisedControlClasses(), DWORD(0));
+        QVERIFY(InitCommonControlClasses());
+        QCOMPARE(initialisedControlClasses(), DWORD(0x200));
+    }
+
+    void commonControlsCheckTheirRecord()
+    {
+        INITCOMMONCONTROLSEX wrongSize;
+        wrongSize.dwSize = 12;
+        wrongSize.dwICC = 0x4000;
+        QCOMPARE(InitCommonControlsEx(&wrongSize), FALSE);
+        QCOMPARE(InitCommonControlsEx(nullptr), FALSE);
+        QVERIFY(!(initialisedControlClasses() & 0x4000));
+    }
 
     void versionRecord()
     {
