@@ -154,4 +154,23 @@ private:
     }
 };
 
+// A test's cleanup: every test closes what it opened, and what it discarded is really destroyed.
+// Everything is reset before anything is checked, so that a window left open fails that test only
+// and the next one starts clean.
+inline void resetThenCheck(std::unique_ptr<frmMain> &main, std::unique_ptr<OpacityLog> &opacity)
+{
+    const bool closed = QTest::qWaitFor([] { return existingToolWindows().isEmpty(); });
+    main.reset();
+    opacity.reset();
+    QList<QPointer<QWidget>> strays;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        strays.append(w);
+    for (const QPointer<QWidget> &w : std::as_const(strays))
+        delete w.data();
+    if (QTest::currentTestFailed())
+        return; // the test's own failure says what went wrong
+    QVERIFY2(closed, "a tool window was left open");
+    QCOMPARE(strays.size(), 0);
+}
+
 } // namespace toolwindows

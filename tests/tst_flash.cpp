@@ -79,13 +79,7 @@ private Q_SLOTS:
         QVERIFY(m_main);
     }
 
-    void cleanup()
-    {
-        QTRY_VERIFY(existingToolWindows().isEmpty());
-        m_main.reset();
-        m_opacity.reset();
-        QCOMPARE(QApplication::topLevelWidgets().size(), 0);
-    }
+    void cleanup() { resetThenCheck(m_main, m_opacity); }
 
     void opensEmptyWithAutoSize()
     {

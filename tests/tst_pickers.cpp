@@ -4,7 +4,6 @@
 
 #include "ToolWindowFixture.h"
 #include "dialogs/ToolWindows.h"
-#include "resources/Addresses.h"
 
 #include <QCursor>
 #include <QFontInfo>
@@ -20,7 +19,8 @@ using namespace toolwindows;
 
 namespace {
 
-const QString kYahooBase = addresses::yahooEmoticonBase();
+const QString kYahooBase = QStringLiteral("http://l.yimg.com/us.yimg.com/i/mesg/emoticons7/");
+const QString kOtherHost = QStringLiteral("http://img241.imageshack.us/img241/");
 
 QString pickerButton(const QString &form)
 {
@@ -84,14 +84,7 @@ private Q_SLOTS:
         QVERIFY(m_main);
     }
 
-    void cleanup()
-    {
-        // Every test closes what it opened; discarded windows must really be destroyed.
-        QTRY_VERIFY(existingToolWindows().isEmpty());
-        m_main.reset();
-        m_opacity.reset();
-        QCOMPARE(QApplication::topLevelWidgets().size(), 0);
-    }
+    void cleanup() { resetThenCheck(m_main, m_opacity); }
 
     void windowShowsItsPalette_data()
     {
@@ -230,9 +223,9 @@ private Q_SLOTS:
             << u"frmYahoo"_qs << u"imgYahoo_0"_qs << QString() << 0 << 0
             << u" "_qs + kYahooBase + u"0.gif "_qs;
         QTest::newRow("More Heart") << u"frmOther"_qs << u"imgOthers_2"_qs << u"I "_qs << 2 << 0
-                                    << u"I  "_qs + addresses::otherPicture(2);
+                                    << u"I  "_qs + kOtherHost + u"8177/heartym7.gif"_qs;
         QTest::newRow("More Angel") << u"frmOther"_qs << u"imgOthers_7"_qs << u"x"_qs << 0 << 1
-                                    << u" "_qs + addresses::otherPicture(7);
+                                    << u" "_qs + kOtherHost + u"7736/angelua5.gif"_qs;
     }
 
     void pickInsertsPaletteText()
@@ -261,17 +254,53 @@ private Q_SLOTS:
         closePicker(picker);
     }
 
+    // Every picture of the two palettes whose texts are the program's own tables.
+    void everyPictureInsertsItsText_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("inserted");
+        const char *const orkut[] = {"[8)]", "[:(]", "[:x]", "[:)]", "[;)]",
+                                     "[:D]", "[:o]", "[:P]", "[/)]"};
+        for (int i = 0; i < 9; ++i) {
+            const QString picture = u"imgOrkut_"_qs + QString::number(i);
+            QTest::addRow("%s", qPrintable(picture))
+                << u"frmOrkut"_qs << picture << QString::fromLatin1(orkut[i]);
+        }
+        const char *const other[] = {
+            "6504/tupzh0.gif",    "3725/tdownwv0.gif", "8177/heartym7.gif", "1062/quote3ci6.jpg",
+            "4419/quote4rg9.jpg", "9351/starxy7.gif",  "2288/mail3zn8.gif", "7736/angelua5.gif"};
+        for (int i = 0; i < 8; ++i) {
+            const QString picture = u"imgOthers_"_qs + QString::number(i);
+            QTest::addRow("%s", qPrintable(picture))
+                << u"frmOther"_qs << picture
+                << u" "_qs + kOtherHost + QString::fromLatin1(other[i]);
+        }
+    }
+
+    void everyPictureInsertsItsText()
+    {
+        QFETCH(QString, form);
+        QWidget *picker = openPicker(form);
+        QVERIFY(picker);
+        QFETCH(QString, picture);
+        clickPicture(picker, picture);
+        QFETCH(QString, inserted);
+        QCOMPARE(m_main->txtScrap->text(), inserted);
+        closePicker(picker);
+    }
+
     void overlapGoesToTheSmallerPicture_data()
     {
         QTest::addColumn<QString>("form");
         QTest::addColumn<QPoint>("at"); // in the picker's client area
         QTest::addColumn<QString>("inserted");
 
-        const QString angel = u" "_qs + addresses::otherPicture(7);
+        const QString angel = u" "_qs + kOtherHost + u"7736/angelua5.gif"_qs;
         QTest::newRow("Angel under Star")
-            << u"frmOther"_qs << QPoint(85, 60) << u" "_qs + addresses::otherPicture(5);
+            << u"frmOther"_qs << QPoint(85, 60) << u" "_qs + kOtherHost + u"9351/starxy7.gif"_qs;
         QTest::newRow("Angel under Quote End")
-            << u"frmOther"_qs << QPoint(55, 56) << u" "_qs + addresses::otherPicture(4);
+            << u"frmOther"_qs << QPoint(55, 56) << u" "_qs + kOtherHost + u"4419/quote4rg9.jpg"_qs;
         QTest::newRow("Angel beside Star") << u"frmOther"_qs << QPoint(75, 60) << angel;
         QTest::newRow("Angel below Quote End") << u"frmOther"_qs << QPoint(55, 58) << angel;
         QTest::newRow("Yahoo 5 over 6")
@@ -303,8 +332,8 @@ private Q_SLOTS:
             << u"frmOrkut"_qs << u"imgOrkut_3"_qs << u"[:)]"_qs << 3;
         QTest::newRow("Yahoo: once")
             << u"frmYahoo"_qs << u"imgYahoo_5"_qs << u" "_qs + kYahooBase + u"5.gif "_qs << 1;
-        QTest::newRow("More: once")
-            << u"frmOther"_qs << u"imgOthers_2"_qs << u" "_qs + addresses::otherPicture(2) << 1;
+        QTest::newRow("More: once") << u"frmOther"_qs << u"imgOthers_2"_qs
+                                    << u" "_qs + kOtherHost + u"8177/heartym7.gif"_qs << 1;
     }
 
     void doubleClick()
