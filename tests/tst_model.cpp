@@ -1,6 +1,7 @@
 // A random walk through the whole program: every action is performed on the real windows and on
 // a small model of what the scrap should become, and the two are compared after every step.
-// A failing run prints its seed; QUILLORY_MODEL_SEED=<seed> replays just that one.
+// A failing run prints its seed; QUILLORY_MODEL_SEED=<seed> (with QUILLORY_FADE_PACE_MS=0, as
+// CTest runs it) replays just that one.
 
 #include "MainWindow.h"
 #include "dialogs/ToolWindows.h"
@@ -669,7 +670,7 @@ private Q_SLOTS:
             const QString action = driver.step();
             if (QTest::currentTestFailed())
                 QFAIL(qPrintable(QStringLiteral("seed %1, step %2 (%3) failed; replay with "
-                                                "QUILLORY_MODEL_SEED=%1")
+                                                "QUILLORY_MODEL_SEED=%1 QUILLORY_FADE_PACE_MS=0")
                                      .arg(seed)
                                      .arg(i)
                                      .arg(action)));
@@ -678,11 +679,12 @@ private Q_SLOTS:
                 recent.removeFirst();
             const QString difference = driver.difference();
             if (!difference.isEmpty())
-                QFAIL(qPrintable(QStringLiteral("seed %1, step %2: %3\nlast actions:\n  %4\n"
-                                                "replay with QUILLORY_MODEL_SEED=%1")
-                                     .arg(seed)
-                                     .arg(i)
-                                     .arg(difference, recent.join(QStringLiteral("\n  ")))));
+                QFAIL(qPrintable(
+                    QStringLiteral("seed %1, step %2: %3\nlast actions:\n  %4\n"
+                                   "replay with QUILLORY_MODEL_SEED=%1 QUILLORY_FADE_PACE_MS=0")
+                        .arg(seed)
+                        .arg(i)
+                        .arg(difference, recent.join(QStringLiteral("\n  ")))));
         }
         window->close();
         window.reset();
