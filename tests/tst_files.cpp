@@ -313,10 +313,14 @@ private Q_SLOTS:
         const QString target = path(QStringLiteral("target.txt"));
         writeBytes(target, "old");
         QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+        // A link to a link to the file: both links stay, the file gets the text.
         const QString link = path(QStringLiteral("link.txt"));
         QVERIFY(QFile::link(target, link));
+        const QString outerLink = path(QStringLiteral("outer.txt"));
+        QVERIFY(QFile::link(link, outerLink));
         box()->setText(QStringLiteral("new"));
-        saveFile(link);
+        saveFile(outerLink);
+        QVERIFY(QFileInfo(outerLink).isSymLink());
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(contents(target), QByteArray("new"));
         const QFile::Permissions others =
