@@ -71,6 +71,7 @@ class TestComDlgOther : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -124,6 +125,20 @@ private:
 
     std::unique_ptr<ScriptedDialogs> m_script;
 };
+
+// The font dialog keeps only the styles a family really has, so its test brings fonts of its own
+// instead of hoping the machine has a suitable one.
+void TestComDlgOther::initTestCase()
+{
+    for (const char *face : {"Slant-Regular", "Slant-Italic", "Heavy-Regular", "Heavy-Bold"}) {
+        const QString path = u":/fonts/QuilloryTest"_s + QLatin1String(face) + u".ttf"_s;
+        QVERIFY2(QFontDatabase::addApplicationFont(path) >= 0, qPrintable(path));
+    }
+    QCOMPARE(QFontDatabase::styles(u"Quillory Test Slant"_s),
+             QStringList({u"Regular"_s, u"Italic"_s}));
+    QCOMPARE(QFontDatabase::styles(u"Quillory Test Heavy"_s),
+             QStringList({u"Regular"_s, u"Bold"_s}));
+}
 
 void TestComDlgOther::init()
 {
@@ -864,14 +879,9 @@ void TestComDlgOther::realColorDialogCancelled()
 void TestComDlgOther::realFontDialog()
 {
     useRealDialogs();
-    const QStringList families = QFontDatabase::families();
-    QVERIFY(families.size() >= 2);
-    const QString initialFamily = families.first();
-    const auto withBold = std::find_if(families.rbegin(), families.rend(), [](const QString &f) {
-        return QFontDatabase::styles(f).contains(u"Bold"_s);
-    });
-    QVERIFY(withBold != families.rend());
-    const QString family = *withBold;
+    // The tests' own families (initTestCase): one with an italic face, one with a bold face.
+    const QString initialFamily = u"Quillory Test Slant"_s;
+    const QString family = u"Quillory Test Heavy"_s;
     QFont initial;
     ModalDriver<QFontDialog> driver([&](QFontDialog *dialog) {
         initial = dialog->currentFont();
