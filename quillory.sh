@@ -4,14 +4,20 @@
 #   ./quillory.sh test    install what is missing, build and run every test: a Release build
 #                         with warnings as errors (run as on a fresh machine: only the fonts
 #                         installed here, the C locale, an empty home), then an
-#                         AddressSanitizer/UBSan build, then a short run of each fuzz target
+#                         AddressSanitizer/UBSan build, then a short run of each fuzz target,
+#                         then the Debian package and its checks
+#   ./quillory.sh package build the Debian package (build/package/quillory_*.deb)
 #   ./quillory.sh bench   build the benchmarks and run them (not part of the tests)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev fonts-wine)
+# dpkg-dev and file let CPack work out the package's dependencies.
+package_tools=(dpkg-dev file)
 case "${1:-}" in
-    test) packages+=(clang libclang-rt-14-dev) ;;
+    test) packages+=(clang libclang-rt-14-dev "${package_tools[@]}" desktop-file-utils appstream
+                     lintian) ;;
+    package) packages+=("${package_tools[@]}") ;;
 esac
 
 install_missing() {
@@ -69,6 +75,46 @@ EOF
     return "$status"
 }
 
+# Builds the Debian package with Debian's own compiler and linker hardening flags and prints
+# its path.
+build_package() {
+    local dir=build/package
+    local -x DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    build "$dir" -DCMAKE_BUILD_TYPE=Release -DQUILLORY_TESTS=OFF \
+        -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+        -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >&2
+    rm -f "$dir"/quillory_*.deb
+    (cd "$dir" && cpack >&2)
+    ls "$dir"/quillory_*.deb
+}
+
+# The desktop files validate, the package builds, lintian finds no error in it, and every file a
+# desktop and a user look for is where they look.
+check_package() {
+    desktop-file-validate resources/io.github.quillory.Quillory.desktop
+    appstreamcli validate --no-net resources/io.github.quillory.Quillory.metainfo.xml
+    local deb
+    deb=$(build_package)
+    # lintian refuses to run as root unless told that it may.
+    local as_root=()
+    [ "$(id -u)" -ne 0 ] || as_root=(--allow-root)
+    lintian "${as_root[@]}" --fail-on error "$deb"
+    local contents missing=0 path
+    contents=$(dpkg-deb -c "$deb")
+    for path in ./usr/bin/quillory ./usr/share/applications/io.github.quillory.Quillory.desktop \
+        ./usr/share/metainfo/io.github.quillory.Quillory.metainfo.xml \
+        ./usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/quillory.png \
+        ./usr/share/icons/hicolor/scalable/apps/quillory.svg ./usr/share/doc/quillory/copyright \
+        ./usr/share/doc/quillory/changelog.gz ./usr/share/man/man1/quillory.1.gz; do
+        grep -q " $path\$" <<<"$contents" || {
+            echo "missing from the package: $path" >&2
+            missing=1
+        }
+    done
+    [ "$missing" -eq 0 ]
+    echo "package: $deb checked"
+}
+
 case "${1:-}" in
 run)
     install_missing
@@ -89,6 +135,11 @@ test)
     cmake --build build/fuzz --target run-fuzzers
     # Reached only when every fuzz target ran clean (set -e stops at a crash).
     echo "fuzz: $(ls fuzz/*.cpp | wc -l) passed, 0 failed"
+    check_package
+    ;;
+package)
+    install_missing
+    build_package
     ;;
 bench)
     install_missing
@@ -96,7 +147,7 @@ bench)
     cmake --build build/bench --target run-benchmarks
     ;;
 *)
-    echo "usage: $0 run|test|bench" >&2
+    echo "usage: $0 run|test|package|bench" >&2
     exit 2
     ;;
 esac
