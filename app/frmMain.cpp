@@ -1,8 +1,6 @@
 #include "frmMain.h"
 
 #include "commondlg/clsComDlg.h"
-#include "dialogs/ToolWindows.h"
-#include "editing/Markup.h"
 #include "editing/RichMedia.h"
 #include "editing/ScrapBox.h"
 #include "editing/ScrapFile.h"
@@ -29,6 +27,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -84,6 +84,13 @@ const std::vector<Rule> &rules()
         {QLine(toPixels(2520), toPixels(2160), toPixels(2520), toPixels(3120)), true},
     };
     return kRules;
+}
+
+// Runs the entry of a button array's table that the pressed button's index names.
+template <typename Table> void runIndexed(const Table &table, int index)
+{
+    if (index >= 0 && size_t(index) < table.size())
+        table[size_t(index)]();
 }
 
 } // namespace
@@ -350,13 +357,13 @@ void frmMain::txtScrap_Change()
 
 void frmMain::lblCommuLink_Click()
 {
-    // A failed launch is not reported: the result is not examined.
-    clsShellEx().ShellExe(addresses::communityPage(), platform::handleOf(this), QString(),
-                          QString(), platform::SW_SHOWNORMAL);
+    openCommunityPage();
 }
 
 void frmMain::cboColor_Click()
 {
+    if (isClosing())
+        return;
     m_scrap.takeSnapshot();
     const int chosen = cboColor->currentIndex();
     if (chosen <= 0)
@@ -367,78 +374,172 @@ void frmMain::cboColor_Click()
 
 void frmMain::cmdFormat_Click(int index)
 {
-    m_scrap.takeSnapshot();
-    const markup::Wrap tag = markup::formatTag(index);
-    m_scrap.wrapSelection(tag.marker, tag.opening, tag.closing);
+    const std::array<std::function<void()>, 3> commands = {
+        [this] { formatSelection(markup::Format::Bold); },
+        [this] { formatSelection(markup::Format::Italic); },
+        [this] { formatSelection(markup::Format::Underline); },
+    };
+    runIndexed(commands, index);
 }
 
 void frmMain::cmdApply_Click()
 {
+    applyParagraph();
+}
+
+void frmMain::cmdInsertRich_Click(int index)
+{
+    const std::array<std::function<void()>, 5> commands = {
+        [this] { insertPicture(); }, [this] { insertVideo(); },      [this] { openFlash(); },
+        [this] { insertMp3(); },     [this] { insertFlashClock(); },
+    };
+    runIndexed(commands, index);
+}
+
+void frmMain::cmdInsertIcons_Click(int index)
+{
+    const std::array<std::function<void()>, 3> commands = {
+        [this] { openPicker(ToolWindows::Picker::Orkut); },
+        [this] { openPicker(ToolWindows::Picker::Yahoo); },
+        [this] { openPicker(ToolWindows::Picker::Other); },
+    };
+    runIndexed(commands, index);
+}
+
+void frmMain::cmdMain_Click(int index)
+{
+    const std::array<std::function<void()>, 6> commands = {
+        [this] { newScrap(); },  [this] { openScrap(); },  [this] { saveScrap(); },
+        [this] { copyScrap(); }, [this] { pasteScrap(); }, [this] { undoScrap(); },
+    };
+    runIndexed(commands, index);
+}
+
+void frmMain::openCommunityPage()
+{
+    if (isClosing())
+        return;
+    // A failed launch is not reported: the result is not examined.
+    clsShellEx().ShellExe(addresses::communityPage(), platform::handleOf(this), QString(),
+                          QString(), platform::SW_SHOWNORMAL);
+}
+
+void frmMain::formatSelection(markup::Format format)
+{
+    if (isClosing())
+        return;
+    m_scrap.takeSnapshot();
+    const markup::Wrap tag = markup::formatTag(format);
+    m_scrap.wrapSelection(tag.marker, tag.opening, tag.closing);
+}
+
+void frmMain::applyParagraph()
+{
+    if (isClosing())
+        return;
     m_scrap.takeSnapshot();
     const markup::Wrap paragraph = markup::paragraph(
         cboAlign->currentText(), cboFont->currentText(), cboFontSize->currentIndex() + 1);
     m_scrap.wrapSelection(paragraph.marker, paragraph.opening, paragraph.closing);
 }
 
-void frmMain::cmdInsertRich_Click(int index)
+void frmMain::insertPicture()
 {
-    if (index == richmedia::Flash)
+    if (!isClosing())
+        richmedia::insertPicture(m_scrap, this);
+}
+
+void frmMain::insertVideo()
+{
+    if (!isClosing())
+        richmedia::insertVideo(m_scrap, this);
+}
+
+void frmMain::openFlash()
+{
+    if (!isClosing())
         m_toolWindows->openFlash();
-    else
-        richmedia::insert(m_scrap, this, index);
 }
 
-void frmMain::cmdInsertIcons_Click(int index)
+void frmMain::insertMp3()
 {
-    m_toolWindows->openPicker(index);
+    if (!isClosing())
+        richmedia::insertMp3(m_scrap, this);
 }
 
-void frmMain::cmdMain_Click(int index)
+void frmMain::insertFlashClock()
 {
-    switch (index) {
-    case 0: // New: no question is asked
+    if (!isClosing())
+        richmedia::insertFlashClock(m_scrap);
+}
+
+void frmMain::openPicker(ToolWindows::Picker picker)
+{
+    if (!isClosing())
+        m_toolWindows->openPicker(picker);
+}
+
+// No question is asked.
+void frmMain::newScrap()
+{
+    if (!isClosing())
         m_scrap.clear();
-        break;
-    case 1: { // Open: a failed read still empties the scrap
-        clsComDlg dialog;
-        clsComDlg::OpenFileNameParams open{.FileMustExist = true,
-                                           .MultiSelect = false,
-                                           .ReadOnly = false,
-                                           .HideReadOnly = false,
-                                           .Filter = scrapFileFilter(),
-                                           .FilterIndex = 1,
-                                           .DefaultExt = QStringLiteral("TXT"),
-                                           .Owner = platform::handleOf(this),
-                                           .flags = platform::OFN_HIDEREADONLY};
-        if (dialog.VBGetOpenFileName(open))
-            m_scrap.replaceWholeText(LoadScrapFile(open.Filename));
-        break;
-    }
-    case 2: { // Save
-        clsComDlg dialog;
-        clsComDlg::SaveFileNameParams save{.OverWritePrompt = true,
-                                           .Filter = scrapFileFilter(),
-                                           .FilterIndex = 1,
-                                           .DefaultExt = QStringLiteral("TXT"),
-                                           .Owner = platform::handleOf(this),
-                                           .flags = 0};
-        if (dialog.VBGetSaveFileName(save))
-            SaveScrapFile(save.Filename, txtScrap->text());
-        break;
-    }
-    case 3: { // Copy
-        QClipboard *clipboard = QGuiApplication::clipboard();
-        clipboard->clear();
-        clipboard->setText(txtScrap->text() + QLatin1String("\r\n") + markup::signatureLine());
-        break;
-    }
-    case 4: // Paste: a clipboard without text still deletes the selection
+}
+
+// A failed read still empties the scrap.
+void frmMain::openScrap()
+{
+    if (isClosing())
+        return;
+    clsComDlg dialog;
+    clsComDlg::OpenFileNameParams open{.FileMustExist = true,
+                                       .MultiSelect = false,
+                                       .ReadOnly = false,
+                                       .HideReadOnly = false,
+                                       .Filter = scrapFileFilter(),
+                                       .FilterIndex = 1,
+                                       .DefaultExt = QStringLiteral("TXT"),
+                                       .Owner = platform::handleOf(this),
+                                       .flags = platform::OFN_HIDEREADONLY};
+    if (dialog.VBGetOpenFileName(open))
+        m_scrap.replaceWholeText(LoadScrapFile(open.Filename));
+}
+
+void frmMain::saveScrap()
+{
+    if (isClosing())
+        return;
+    clsComDlg dialog;
+    clsComDlg::SaveFileNameParams save{.OverWritePrompt = true,
+                                       .Filter = scrapFileFilter(),
+                                       .FilterIndex = 1,
+                                       .DefaultExt = QStringLiteral("TXT"),
+                                       .Owner = platform::handleOf(this),
+                                       .flags = 0};
+    if (dialog.VBGetSaveFileName(save))
+        SaveScrapFile(save.Filename, txtScrap->text());
+}
+
+void frmMain::copyScrap()
+{
+    if (isClosing())
+        return;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(txtScrap->text() + QLatin1String("\r\n") + markup::signatureLine());
+}
+
+// A clipboard without text still deletes the selection.
+void frmMain::pasteScrap()
+{
+    if (!isClosing())
         m_scrap.replaceSelection(QGuiApplication::clipboard()->text());
-        break;
-    case 5: // Undo
+}
+
+void frmMain::undoScrap()
+{
+    if (!isClosing())
         m_scrap.restoreSnapshot();
-        break;
-    }
 }
 
 QString frmMain::LoadScrapFile(const QString &fileName)

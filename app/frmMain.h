@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/ToolWindows.h"
+#include "editing/Markup.h"
 #include "editing/Scrap.h"
 #include "effects/FormFade.h"
 
@@ -12,7 +14,6 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class ScrapBox;
-class ToolWindows;
 
 // The program's only main window: the scrap box, the buttons and lists that decorate it, the
 // character counter and the link to the community page.
@@ -34,6 +35,27 @@ public:
     ToolWindows &toolWindows() { return *m_toolWindows; }
 
     void showCentred();
+
+    // The commands, by name: the buttons, and anything else that offers a command, run these.
+    // Once the window has begun to close, each of them does nothing.
+    void newScrap();
+    void openScrap();
+    void saveScrap();
+    void copyScrap();
+    void pasteScrap();
+    void undoScrap();
+    void formatSelection(markup::Format format);
+    void applyParagraph();
+    void insertPicture();
+    void insertVideo();
+    void openFlash();
+    void insertMp3();
+    void insertFlashClock();
+    void openPicker(ToolWindows::Picker picker);
+    void openCommunityPage();
+
+    // True from the first close request on: the window is fading out or gone.
+    bool isClosing() const { return m_fade.isClosing(); }
 
 protected:
     bool event(QEvent *event) override;

@@ -6,6 +6,7 @@
 #include "platform/Twips.h"
 
 #include <QScopedValueRollback>
+#include <utility>
 
 namespace {
 
@@ -18,6 +19,20 @@ template <typename Form> void closeAndDiscard(QPointer<Form> &form)
 {
     if (const QPointer<Form> old = std::exchange(form, nullptr); old && old->isVisible())
         old->close();
+}
+
+const palettes::Palette &paletteOf(ToolWindows::Picker picker)
+{
+    switch (picker) {
+    case ToolWindows::Picker::Orkut:
+        return palettes::frmOrkut;
+    case ToolWindows::Picker::Yahoo:
+        return palettes::frmYahoo;
+    case ToolWindows::Picker::Other:
+        return palettes::frmOther;
+    }
+    Q_UNREACHABLE();
+    return palettes::frmOrkut;
 }
 
 } // namespace
@@ -55,11 +70,9 @@ void ToolWindows::openFlash()
     m_flash->showModeless();
 }
 
-void ToolWindows::openPicker(int index)
+void ToolWindows::openPicker(Picker picker)
 {
-    if (index < Orkut || index > Other)
-        return;
-    m_requestedPicker = index;
+    m_requestedPicker = picker;
     // A press that arrives while the old picker fades out changes what the opening under way
     // opens: the latest press wins.
     if (m_openingPicker)
@@ -67,23 +80,23 @@ void ToolWindows::openPicker(int index)
     const unsigned closeAllCount = m_closeAllCount;
     {
         const QScopedValueRollback opening(m_openingPicker, true);
-        for (QPointer<EmoticonPicker> &picker : m_pickers)
-            closeAndDiscard(picker);
+        for (QPointer<EmoticonPicker> &open : m_pickers)
+            closeAndDiscard(open);
     }
     if (closeAllCount != m_closeAllCount)
         return;
 
-    const int wanted = m_requestedPicker;
-    auto *picker = new EmoticonPicker(*palettes::byButton(wanted), m_scrap, m_owner);
-    m_pickers[size_t(wanted)] = picker;
+    const Picker wanted = m_requestedPicker;
+    auto *opened = new EmoticonPicker(paletteOf(wanted), m_scrap, m_owner);
+    m_pickers[size_t(wanted)] = opened;
     const QRect main = m_owner->frameGeometry();
     int top = main.top() + twips::toPixels(kPickerDropTwips);
-    if (wanted == Other)
-        top += picker->outerSize().height();
+    if (wanted == Picker::Other)
+        top += opened->outerSize().height();
     const QPoint standing(main.left() + main.width(), top);
-    picker->move(placement::toolWindowPosition(m_owner, picker->outerSize(), standing,
+    opened->move(placement::toolWindowPosition(m_owner, opened->outerSize(), standing,
                                                placement::Side::Right));
-    picker->showModeless();
+    opened->showModeless();
 }
 
 void ToolWindows::closeAll()

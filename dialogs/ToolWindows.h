@@ -13,7 +13,7 @@ class frmFlash;
 class ToolWindows
 {
 public:
-    enum Picker { Orkut = 0, Yahoo = 1, Other = 2 };
+    enum class Picker { Orkut, Yahoo, Other };
 
     ToolWindows(QWidget *owner, Scrap &scrap);
     ~ToolWindows();
@@ -21,7 +21,7 @@ public:
     // Closes any open Flash dialog, then opens a fresh one placed from the owner.
     void openFlash();
     // Closes every open picker, then opens the requested one against the owner's right edge.
-    void openPicker(int index);
+    void openPicker(Picker picker);
     // Closes every open tool window, each with its own fade-out.
     void closeAll();
 
@@ -33,12 +33,12 @@ private:
     QWidget *m_owner;
     Scrap &m_scrap;
     QPointer<frmFlash> m_flash;
-    // By picker index: frmOrkut, frmYahoo, frmOther.
+    // By picker: frmOrkut, frmYahoo, frmOther.
     std::array<QPointer<EmoticonPicker>, 3> m_pickers;
 
     // Closing a window runs its fade-out, which lets the user press buttons again meanwhile.
     bool m_openingFlash = false;
     bool m_openingPicker = false;
-    int m_requestedPicker = Orkut;
+    Picker m_requestedPicker = Picker::Orkut;
     unsigned m_closeAllCount = 0;
 };

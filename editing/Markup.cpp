@@ -14,11 +14,18 @@ Wrap tagWrap(const QString &tag)
 }
 } // namespace
 
-Wrap formatTag(int index)
+Wrap formatTag(Format format)
 {
-    static const char16_t *const kTags[] = {u"B", u"I", u"U"};
-    Q_ASSERT(index >= 0 && index < 3);
-    return tagWrap(QString::fromUtf16(kTags[index]));
+    switch (format) {
+    case Format::Bold:
+        return tagWrap(QStringLiteral("B"));
+    case Format::Italic:
+        return tagWrap(QStringLiteral("I"));
+    case Format::Underline:
+        return tagWrap(QStringLiteral("U"));
+    }
+    Q_UNREACHABLE();
+    return Wrap();
 }
 
 Wrap colourTag(const QString &colour)

@@ -13,8 +13,10 @@ struct Wrap
     QString closing; // after it
 };
 
-// "[B]" for bold (0), "[I]" for italic (1), "[U]" for underline (2).
-Wrap formatTag(int index);
+enum class Format { Bold, Italic, Underline };
+
+// "[B]", "[I]" or "[U]".
+Wrap formatTag(Format format);
 // [colour] ... [/colour], with the colour written as it stands.
 Wrap colourTag(const QString &colour);
 // The paragraph template filled with alignment, face and the 1-based size position; without a

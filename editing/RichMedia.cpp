@@ -7,55 +7,48 @@
 
 namespace {
 
-QString promptFor(int button)
+// Nothing at all happens unless the user gives an address, which goes in exactly as typed; wrap
+// makes the text inserted from it.
+template <typename Wrap>
+void insertAddress(Scrap &scrap, QWidget *owner, const QString &prompt, Wrap wrap)
 {
-    switch (button) {
-    case richmedia::Picture:
-        return QStringLiteral("URL of Picture:");
-    case richmedia::Video:
-        return QStringLiteral("URL of Video (YouTube or Google):");
-    case richmedia::Mp3:
-        return QStringLiteral("URL of MP3:");
-    default:
-        return QString();
-    }
-}
-
-// Picture, Video and MP3: nothing at all happens unless the user gives an address, which goes in
-// exactly as typed.
-void insertAddress(Scrap &scrap, QWidget *owner, int button)
-{
-    const QString answer =
-        platform::inputBox(owner, promptFor(button), versionrecord::productName());
+    const QString answer = platform::inputBox(owner, prompt, versionrecord::productName());
     if (answer.isEmpty())
         return; // Cancel, or OK with nothing typed
     scrap.takeSnapshot();
-    if (button == richmedia::Mp3) {
-        QString player = strings::load(strings::IdMp3Embed);
-        strings::fill(player, u"%mp3%", answer);
-        scrap.replaceSelection(player);
-    } else {
-        scrap.replaceSelection(answer);
-    }
+    scrap.replaceSelection(wrap(answer));
     scrap.returnFocus();
+}
+
+QString asTyped(const QString &answer)
+{
+    return answer;
 }
 
 } // namespace
 
-void richmedia::insert(Scrap &scrap, QWidget *owner, int button)
+void richmedia::insertPicture(Scrap &scrap, QWidget *owner)
 {
-    switch (button) {
-    case Picture:
-    case Video:
-    case Mp3:
-        insertAddress(scrap, owner, button);
-        break;
-    case FlashClock:
-        scrap.takeSnapshot();
-        scrap.replaceSelection(strings::load(strings::IdClockEmbed));
-        scrap.returnFocus();
-        break;
-    default:
-        break; // Flash has its own dialog, which the main window opens
-    }
+    insertAddress(scrap, owner, QStringLiteral("URL of Picture:"), asTyped);
+}
+
+void richmedia::insertVideo(Scrap &scrap, QWidget *owner)
+{
+    insertAddress(scrap, owner, QStringLiteral("URL of Video (YouTube or Google):"), asTyped);
+}
+
+void richmedia::insertMp3(Scrap &scrap, QWidget *owner)
+{
+    insertAddress(scrap, owner, QStringLiteral("URL of MP3:"), [](const QString &answer) {
+        QString player = strings::load(strings::IdMp3Embed);
+        strings::fill(player, u"%mp3%", answer);
+        return player;
+    });
+}
+
+void richmedia::insertFlashClock(Scrap &scrap)
+{
+    scrap.takeSnapshot();
+    scrap.replaceSelection(strings::load(strings::IdClockEmbed));
+    scrap.returnFocus();
 }
