@@ -3,40 +3,51 @@
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QMovie>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
-PictureControl::PictureControl(const QString &picture, QWidget *parent) : QLabel(parent)
+PictureControl::PictureControl(const QString &picture, QWidget *parent) : QAbstractButton(parent)
 {
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The pickers' tab order holds only their Close button.
+    setFocusPolicy(Qt::NoFocus);
     if (picture.isEmpty())
         return;
     if (QImageReader(picture).supportsAnimation()) {
-        auto *movie = new QMovie(picture, QByteArray(), this);
-        setMovie(movie);
-        movie->start();
+        m_movie = new QMovie(picture, QByteArray(), this);
+        connect(m_movie, &QMovie::frameChanged, this, qOverload<>(&QWidget::update));
+        m_movie->start();
     } else {
-        setPixmap(QPixmap(picture));
+        m_still = QPixmap(picture);
     }
 }
 
-void PictureControl::mousePressEvent(QMouseEvent *event)
+QPixmap PictureControl::currentPicture() const
 {
-    if (event->button() == Qt::LeftButton)
-        m_pressed = true;
-    event->accept();
+    return m_movie ? m_movie->currentPixmap() : m_still;
 }
 
-void PictureControl::mouseReleaseEvent(QMouseEvent *event)
+QSize PictureControl::sizeHint() const
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    const bool wasPressed = std::exchange(m_pressed, false);
-    if (wasPressed && rect().contains(event->position().toPoint()))
-        Q_EMIT clicked();
+    return currentPicture().size();
+}
+
+void PictureControl::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    // Drawn at its own size from the top-left corner: the control may be smaller or larger.
+    painter.drawPixmap(0, 0, currentPicture());
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
 }
 
 void PictureControl::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    m_pressed = false;
+    // Not a press: the release that follows it makes no click.
+    setDown(false);
+    event->accept();
     if (event->button() == Qt::LeftButton)
         Q_EMIT doubleClicked();
 }

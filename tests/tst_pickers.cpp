@@ -3,13 +3,12 @@
 #define QTEST_QPA_MOUSE_HANDLING
 
 #include "ToolWindowFixture.h"
+#include "dialogs/PictureControl.h"
 #include "dialogs/ToolWindows.h"
 
 #include <QCursor>
 #include <QFontInfo>
 #include <QImageReader>
-#include <QLabel>
-#include <QMovie>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -60,7 +59,7 @@ private:
 
     void clickPicture(QWidget *picker, const QString &name)
     {
-        auto *picture = child<QLabel>(picker, name);
+        auto *picture = child<PictureControl>(picker, name);
         QVERIFY2(picture, qPrintable(name));
         QTest::mouseClick(picture, Qt::LeftButton);
     }
@@ -156,18 +155,18 @@ private Q_SLOTS:
         // Every index has its picture, and every picture shows the hand.
         QFETCH(QString, arrayName);
         QFETCH(QList<int>, indexes);
-        const QList<QLabel *> pictures = picker->findChildren<QLabel *>();
+        const QList<PictureControl *> pictures = picker->findChildren<PictureControl *>();
         QCOMPARE(pictures.size(), indexes.size());
         for (int index : indexes) {
             const QString name = arrayName + u'_' + QString::number(index);
-            const QLabel *picture = child<QLabel>(picker, name);
+            const PictureControl *picture = child<PictureControl>(picker, name);
             QVERIFY2(picture, qPrintable(name));
             QCOMPARE(picture->cursor().shape(), Qt::BitmapCursor);
             QCOMPARE(picture->cursor().hotSpot(), QPoint(5, 0));
         }
 
         QFETCH(QString, samplePicture);
-        auto *sample = child<QLabel>(picker, samplePicture);
+        auto *sample = child<PictureControl>(picker, samplePicture);
         QFETCH(QRect, sampleGeometry);
         QCOMPARE(sample->geometry(), sampleGeometry);
         QFETCH(QString, sampleTooltip);
@@ -190,11 +189,10 @@ private Q_SLOTS:
         QFETCH(QString, form);
         QWidget *picker = openPicker(form);
         QVERIFY(picker);
-        for (const QLabel *picture : picker->findChildren<QLabel *>()) {
+        for (const PictureControl *picture : picker->findChildren<PictureControl *>()) {
             if (picture->objectName() == u"imgYahoo_0")
                 continue; // the empty spot
-            const QSize shown = picture->movie() ? picture->movie()->currentImage().size()
-                                                 : picture->pixmap().size();
+            const QSize shown = picture->currentPicture().size();
             QVERIFY2(!shown.isEmpty(), qPrintable(picture->objectName()));
             QCOMPARE(picture->size(), shown);
         }
@@ -347,7 +345,7 @@ private Q_SLOTS:
         QVERIFY(picker);
 
         QFETCH(QString, picture);
-        QTest::mouseDClick(child<QLabel>(picker, picture), Qt::LeftButton);
+        QTest::mouseDClick(child<PictureControl>(picker, picture), Qt::LeftButton);
 
         QCOMPARE(m_main->txtScrap->text(), u"<"_qs + text.repeated(copies));
         // Each insertion took its own snapshot: Undo takes away the last copy only.
@@ -612,7 +610,7 @@ private Q_SLOTS:
         const HWND hwnd = platform::handleOf(picker);
         m_opacity->whenWindowReaches(u"frmOther"_qs, 99, 50, [&] {
             QVERIFY(picker);
-            QTest::mouseClick(child<QLabel>(picker, u"imgOthers_2"_qs), Qt::LeftButton);
+            QTest::mouseClick(child<PictureControl>(picker, u"imgOthers_2"_qs), Qt::LeftButton);
             QTest::mouseClick(child<QAbstractButton>(picker, u"cmdClose"_qs), Qt::LeftButton);
             QTest::keyClick(child<QWidget>(picker, u"cmdClose"_qs), Qt::Key_Escape);
             picker->close();
