@@ -1,8 +1,8 @@
 #include "EmoticonPicker.h"
 
 #include "PictureControl.h"
-#include "platform/Twips.h"
 #include "editing/Scrap.h"
+#include "platform/Twips.h"
 #include "resources/Pictures.h"
 
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Palettes.h"
 #include "ToolForm.h"
+#include "resources/Palettes.h"
 
 #include <QMap>
 

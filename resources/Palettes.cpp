@@ -1,6 +1,6 @@
 #include "Palettes.h"
 
-#include "resources/Addresses.h"
+#include "Addresses.h"
 
 #include <array>
 
@@ -188,19 +188,5 @@ const Palette frmOther = {.formName = "frmOther",
                           .doubleClickPicks = false,
                           .pictures = kOther,
                           .text = &otherText};
-
-const Palette *byButton(int index)
-{
-    switch (index) {
-    case 0:
-        return &frmOrkut;
-    case 1:
-        return &frmYahoo;
-    case 2:
-        return &frmOther;
-    default:
-        return nullptr;
-    }
-}
 
 } // namespace palettes

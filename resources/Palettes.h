@@ -3,7 +3,9 @@
 #include <QString>
 #include <span>
 
-// The three emoticon palettes as data: one picker window shows any of them.
+// The three emoticon palettes as data: the pictures, their codes and addresses, and the picker
+// window each is shown in. One picker window shows any of them; the markup check reads the same
+// tables.
 namespace palettes {
 
 struct Picture
@@ -34,8 +36,5 @@ struct Palette
 extern const Palette frmOrkut;
 extern const Palette frmYahoo;
 extern const Palette frmOther;
-
-// By the main window's emoticon button index: 0 Orkut, 1 Yahoo, 2 More...; nullptr otherwise.
-const Palette *byButton(int index);
 
 } // namespace palettes
