@@ -5,15 +5,8 @@
 
 #include <QFile>
 #include <QFontDatabase>
-#include <memory>
 
 namespace {
-
-std::unique_ptr<frmMain> &theMainForm()
-{
-    static std::unique_ptr<frmMain> form;
-    return form;
-}
 
 // Linux desktops lack Tahoma, which every window asks for. A free work-alike may be installed
 // with the Windows compatibility fonts; register it when it is there, else the system
@@ -41,21 +34,11 @@ bool InitCommonControlClasses()
     }
 }
 
-void Main()
+std::unique_ptr<frmMain> Main()
 {
     InitCommonControlClasses();
     registerTahomaWorkAlike();
-    if (!theMainForm())
-        theMainForm() = std::make_unique<frmMain>();
-    theMainForm()->showCentred();
-}
-
-frmMain *mainForm()
-{
-    return theMainForm().get();
-}
-
-void releaseMainForm()
-{
-    theMainForm().reset();
+    auto form = std::make_unique<frmMain>();
+    form->showCentred();
+    return form;
 }

@@ -108,7 +108,12 @@ frmMain::frmMain(QWidget *parent)
     new ActivationFallback(this, [this] { Form_Activate(); });
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The tool windows write into the scrap and the snapshot, which go before ~QWidget would
+    // delete them: they go first.
+    m_toolWindows->destroyAll();
+}
 
 void frmMain::buildControls()
 {

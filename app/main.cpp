@@ -1,10 +1,13 @@
 #include "Main.h"
 
+#include "frmMain.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -58,8 +61,7 @@ int main(int argc, char *argv[])
     platformMessages().clear();
     QApplication::setApplicationName(QStringLiteral("Quillory"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.quillory.Quillory"));
-    Main();
-    const int status = QApplication::exec();
-    releaseMainForm();
-    return status;
+    // Destroyed before the application object, while the window system is still there.
+    const std::unique_ptr<frmMain> form = Main();
+    return QApplication::exec();
 }

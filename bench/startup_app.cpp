@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -20,8 +21,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillory"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.quillory.Quillory"));
-    Main();
-    frmMain *window = mainForm();
+    const std::unique_ptr<frmMain> owned = Main();
+    frmMain *window = owned.get();
     if (count) {
         int labels = 0, buttons = 0, lists = 0, editors = 0, others = 0;
         for (QWidget *w : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
@@ -38,11 +39,8 @@ int main(int argc, char *argv[])
         }
         std::printf("%d %d %d %d %d %d %d\n", labels, buttons, lists, editors, others,
                     window->width(), window->height());
-        releaseMainForm();
         return 0;
     }
     StartupWatch watch(window);
-    const int status = QApplication::exec();
-    releaseMainForm();
-    return status;
+    return QApplication::exec();
 }

@@ -2,9 +2,11 @@
 
 #include "EmoticonPicker.h"
 #include "Placement.h"
+#include "ToolForm.h"
 #include "frmFlash.h"
 #include "platform/Twips.h"
 
+#include <QList>
 #include <QScopedValueRollback>
 #include <utility>
 
@@ -105,4 +107,14 @@ void ToolWindows::closeAll()
     closeAndDiscard(m_flash);
     for (QPointer<EmoticonPicker> &picker : m_pickers)
         closeAndDiscard(picker);
+}
+
+void ToolWindows::destroyAll()
+{
+    ++m_closeAllCount;
+    QList<QPointer<ToolForm>> forms;
+    for (ToolForm *form : m_owner->findChildren<ToolForm *>(Qt::FindDirectChildrenOnly))
+        forms.append(form);
+    for (const QPointer<ToolForm> &form : std::as_const(forms))
+        delete form.data(); // null if destroying another one took it along
 }

@@ -24,6 +24,9 @@ public:
     void openPicker(Picker picker);
     // Closes every open tool window, each with its own fade-out.
     void closeAll();
+    // Destroys at once, without a fade, every tool window of the owner: open ones, and those
+    // still fading out or waiting to be destroyed.
+    void destroyAll();
 
     // The current instances, or nullptr.
     QWidget *flash() const;

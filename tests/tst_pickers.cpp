@@ -3,13 +3,19 @@
 #define QTEST_QPA_MOUSE_HANDLING
 
 #include "ToolWindowFixture.h"
+#include "UrlCatcher.h"
 #include "dialogs/PictureControl.h"
 #include "dialogs/ToolWindows.h"
+#include "tst_comdlg_support.h"
 
+#include <QClipboard>
+#include <QComboBox>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QFontInfo>
 #include <QImageReader>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -622,6 +628,94 @@ private Q_SLOTS:
         QCOMPARE(m_main->txtScrap->text(), u"text"_qs);
         QCOMPARE(m_main->strUndo, QString());
         QCOMPARE(m_opacity->bytesOf(hwnd), loadBytes() + fadeInBytes(1) + fadeOutBytes(1));
+    }
+
+    // The tool windows hold the main window's scrap: destroying the main window takes them
+    // first, also one that is still fading out after its close.
+    void destroyingTheMainWindowDestroysItsToolWindows_data()
+    {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<bool>("closeFlashFirst");
+        QTest::newRow("Flash and Orkut open") << u"frmOrkut"_qs << false;
+        QTest::newRow("Flash and Yahoo open") << u"frmYahoo"_qs << false;
+        QTest::newRow("Flash and More open") << u"frmOther"_qs << false;
+        QTest::newRow("Flash fading out") << u"frmOther"_qs << true;
+    }
+
+    void destroyingTheMainWindowDestroysItsToolWindows()
+    {
+        QFETCH(QString, picker);
+        QFETCH(bool, closeFlashFirst);
+        QTest::mouseClick(child<QAbstractButton>(m_main.get(), u"cmdInsertRich_2"_qs),
+                          Qt::LeftButton);
+        QPointer<QWidget> flash = m_main->toolWindows().flash();
+        QVERIFY(flash);
+        QTRY_VERIFY(fadedIn(flash));
+        QPointer<QWidget> open = openPicker(picker);
+        QVERIFY(open);
+
+        if (closeFlashFirst) {
+            m_opacity->whenWindowReaches(u"frmFlash"_qs, 99, 51, [&] { m_main.reset(); });
+            flash->close();
+            QVERIFY(m_opacity->triggered());
+        } else {
+            m_main.reset();
+        }
+        QVERIFY(!m_main);
+        QVERIFY(flash.isNull());
+        QVERIFY(open.isNull());
+        QVERIFY(existingToolWindows().isEmpty());
+        m_main = showMainWindow(); // for cleanup()
+        QVERIFY(m_main);
+    }
+
+    // Once the main window has begun to fade out, its commands do nothing.
+    void commandsDuringTheMainWindowsFadeOutAreRefused_data()
+    {
+        QTest::addColumn<QString>("control");
+        for (const char *name :
+             {"cmdMain_0",        "cmdMain_1",        "cmdMain_2",       "cmdMain_3",
+              "cmdMain_4",        "cmdMain_5",        "cmdFormat_0",     "cmdFormat_1",
+              "cmdFormat_2",      "cmdApply",         "cmdInsertRich_0", "cmdInsertRich_1",
+              "cmdInsertRich_2",  "cmdInsertRich_3",  "cmdInsertRich_4", "cmdInsertIcons_0",
+              "cmdInsertIcons_1", "cmdInsertIcons_2", "cboColor",        "lblCommuLink"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void commandsDuringTheMainWindowsFadeOutAreRefused()
+    {
+        QFETCH(QString, control);
+        testing::ScriptedPrompts prompts; // an input prompt would find no answer
+        ScriptedDialogs dialogs;          // a file dialog would fail the test
+        UrlCatcher urls;
+        QDesktopServices::setUrlHandler(u"https"_qs, &urls, "open");
+        const auto unsetHandler =
+            qScopeGuard([] { QDesktopServices::unsetUrlHandler(u"https"_qs); });
+        QGuiApplication::clipboard()->setText(u"clip"_qs);
+        m_main->txtScrap->setText(u"text"_qs);
+        m_main->txtScrap->setSelection(0, 4);
+        m_main->strUndo = u"before"_qs;
+
+        m_opacity->whenWindowReaches(u"frmMain"_qs, 99, 51, [&] {
+            QWidget *target = child<QWidget>(m_main.get(), control);
+            QVERIFY(target);
+            if (auto *list = qobject_cast<QComboBox *>(target))
+                list->setCurrentIndex(3);
+            else
+                QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(2, 2));
+        });
+        m_main->close();
+
+        QVERIFY(m_opacity->triggered());
+        QVERIFY(!m_main->isVisible());
+        QCOMPARE(m_main->txtScrap->text(), u"text"_qs);
+        QCOMPARE(m_main->strUndo, u"before"_qs);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"clip"_qs);
+        QVERIFY(prompts.seen().isEmpty());
+        QVERIFY(urls.urls.isEmpty());
+        QVERIFY(existingToolWindows().isEmpty());
+        m_main = showMainWindow(); // for cleanup()
+        QVERIFY(m_main);
     }
 };
 
