@@ -3,7 +3,6 @@
 #include "frmMain.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 

@@ -6,6 +6,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QPointer>
-
 class QWidget;
 
 // How long each fade step lets pending events run, in milliseconds. A fade is visible whatever

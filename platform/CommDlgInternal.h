@@ -5,6 +5,7 @@
 #include "CommDlg.h"
 
 #include <QColor>
+#include <functional>
 #include <memory>
 
 class QDialog;

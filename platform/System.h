@@ -5,7 +5,7 @@
 
 #include "Types.h"
 
-#include <QString>
+#include <QByteArray>
 #include <functional>
 #include <optional>
 

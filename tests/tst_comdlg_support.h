@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <utility>
 
 // One scripted answer per dialog kind; a call with no answer waiting fails the test, and so
 // does an answer left unused (see unused()).
