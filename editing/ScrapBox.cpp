@@ -3,6 +3,7 @@
 #include <QMimeData>
 #include <QScopeGuard>
 #include <QTextBlock>
+#include <QTextBlockUserData>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cstring>
@@ -13,6 +14,26 @@ namespace {
 
 // A large text goes into the document a slice at a time (see ScrapBox::setText).
 constexpr qsizetype kSliceLength = qsizetype(1) << 20;
+
+// Breaking at a word boundary costs time that grows with the square of a line that has none: Qt
+// looks for the next break opportunity to the line's end once per screen line. While any line is
+// longer than this, the box breaks anywhere instead, which takes time in proportion to the line.
+// A line counts as long until it is half that again, so that typing around the limit does not
+// switch back and forth.
+constexpr int kLongLine = 32 * 1024;
+constexpr int kNoLongerLong = kLongLine / 2;
+
+class LongLineMark : public QTextBlockUserData
+{
+public:
+    explicit LongLineMark(std::shared_ptr<int> count) : m_count(std::move(count)) { ++*m_count; }
+    ~LongLineMark() override { --*m_count; }
+    LongLineMark(const LongLineMark &) = delete;
+    LongLineMark &operator=(const LongLineMark &) = delete;
+
+private:
+    std::shared_ptr<int> m_count;
+};
 
 // Blocks are separated by U+2029 in the document's raw text; each becomes CR LF. The text grows
 // in its own memory and every line moves once, from the last one back: QString::replace moves the
@@ -50,6 +71,9 @@ ScrapBox::ScrapBox(QWidget *parent) : QPlainTextEdit(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(false);
+    m_ordinaryWrap = wordWrapMode();
+    // Connected first, so that the wrapping suits the new text before anything lays it out.
+    connect(document(), &QTextDocument::contentsChange, this, &ScrapBox::onContentsChange);
     connect(document(), &QTextDocument::contentsChanged, this, &ScrapBox::onContentsChanged);
 }
 
@@ -213,4 +237,32 @@ void ScrapBox::onContentsChanged()
         m_changedDuringMove = true;
     else
         Q_EMIT changed();
+}
+
+void ScrapBox::onContentsChange(int position, int removed, int added)
+{
+    Q_UNUSED(removed);
+    // Only the blocks that now hold the changed text can have become long or short: any other
+    // block either kept its length or went away with its mark.
+    const QTextDocument *doc = document();
+    const QTextBlock last = doc->findBlock(position + added);
+    for (QTextBlock block = doc->findBlock(position); block.isValid(); block = block.next()) {
+        const int length = block.length() - 1;
+        if (!block.userData() && length > kLongLine)
+            block.setUserData(new LongLineMark(m_longLines));
+        else if (block.userData() && length <= kNoLongerLong)
+            block.setUserData(nullptr);
+        if (block == last)
+            break;
+    }
+    const bool longLines = *m_longLines > 0;
+    const QTextOption::WrapMode wanted = longLines ? QTextOption::WrapAnywhere : m_ordinaryWrap;
+    if (wordWrapMode() == wanted)
+        return;
+    setWordWrapMode(wanted);
+    // Shaping (kerning, ligatures) is half the cost of laying out a long line and only cosmetic
+    // for most scripts, so it is left out while one is there. The box's own font stays as set.
+    QFont font = document()->defaultFont();
+    font.setStyleStrategy(longLines ? QFont::PreferNoShaping : this->font().styleStrategy());
+    document()->setDefaultFont(font);
 }

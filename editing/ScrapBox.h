@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <memory>
 
 // The scrap box as the program's commands see it: text with CR LF line breaks, a selection whose
 // start and length count a line break as two characters, a few whole moves, and exactly one
@@ -41,10 +42,15 @@ protected:
 
 private:
     void onContentsChanged();
+    void onContentsChange(int position, int removed, int added);
     qsizetype toScrapPosition(int documentPosition) const;
     int toDocumentPosition(qsizetype scrapPosition) const;
 
     // Moves made by the program gather the document's notifications into one.
     int m_moveDepth = 0;
     bool m_changedDuringMove = false;
+    // How many blocks are marked as long lines; the marks live in the blocks themselves, so a
+    // block that goes away takes its mark with it.
+    std::shared_ptr<int> m_longLines = std::make_shared<int>(0);
+    QTextOption::WrapMode m_ordinaryWrap;
 };

@@ -96,6 +96,56 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), 5);
     }
 
+    // A line without blanks costs time that grows with its square when broken at word
+    // boundaries, so while the scrap holds a long line the box breaks lines anywhere; the text
+    // itself is never touched.
+    void longLinesBreakAnywhere()
+    {
+        const auto wrap = [this] {
+            return box()->wordWrapMode();
+        };
+        const QTextOption::WrapMode ordinary = wrap();
+        QCOMPARE(ordinary, QTextOption::WrapAtWordBoundaryOrAnywhere);
+        const QString limit(32 * 1024, QLatin1Char('x'));
+        const QString longLine(40 * 1024, QLatin1Char('y'));
+
+        box()->setText(limit);
+        QCOMPARE(wrap(), ordinary);
+        box()->setSelection(limit.size(), 0);
+        QTest::keyClick(box(), Qt::Key_Z);
+        QCOMPARE(wrap(), QTextOption::WrapAnywhere);
+        QCOMPARE(box()->text(), limit + QLatin1Char('z'));
+        QCOMPARE(box()->selStart(), limit.size() + 1);
+
+        // Two long lines: the box goes back to word wrapping only once neither is left.
+        const QString scrap = QStringLiteral("ab\r\n") + longLine + QStringLiteral("\r\n") +
+                              longLine + QStringLiteral("\r\ncd");
+        box()->setText(QStringLiteral("short"));
+        QCOMPARE(wrap(), ordinary);
+        box()->setText(scrap);
+        QCOMPARE(wrap(), QTextOption::WrapAnywhere);
+        QCOMPARE(box()->text(), scrap);
+        QCOMPARE(box()->characterCount(), scrap.size());
+        box()->setSelection(4, longLine.size() + 2);
+        QCOMPARE(box()->selectedText(), longLine + QStringLiteral("\r\n"));
+        box()->replaceSelection(QString());
+        QCOMPARE(wrap(), QTextOption::WrapAnywhere);
+        // With its middle replaced by a line break, the long line leaves two short ones.
+        const qsizetype part = 15 * 1024;
+        box()->setSelection(4 + part, longLine.size() - 2 * part);
+        box()->replaceSelection(QStringLiteral("\r\n"));
+        QCOMPARE(wrap(), ordinary);
+        QCOMPARE(box()->text(), QStringLiteral("ab\r\n") + longLine.left(part) +
+                                    QStringLiteral("\r\n") + longLine.left(part) +
+                                    QStringLiteral("\r\ncd"));
+
+        // The box's own undo brings a long line back, and it counts again.
+        QTest::keyClick(box(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(wrap(), QTextOption::WrapAnywhere);
+        box()->setText(QString());
+        QCOMPARE(wrap(), ordinary);
+    }
+
     // The moves and the formatting commands through the window's own controls.
 
     void format_data()
