@@ -39,6 +39,35 @@ QString fromCp1252(const QByteArray &bytes)
     return text;
 }
 
+// Code units from the byte pairs after the mark, surrogate pairs kept and anything else that
+// is not a whole character replaced, so the text never holds a lone surrogate.
+QString fromUtf16(const QByteArray &bytes, bool bigEndian)
+{
+    const auto byte = [&bytes](qsizetype i) {
+        return char16_t(static_cast<unsigned char>(bytes[i]));
+    };
+    const qsizetype units = (bytes.size() - 2) / 2;
+    const auto unit = [&](qsizetype i) {
+        const qsizetype at = 2 + 2 * i;
+        return bigEndian ? char16_t(byte(at) << 8 | byte(at + 1))
+                         : char16_t(byte(at + 1) << 8 | byte(at));
+    };
+    QString text(units + bytes.size() % 2, Qt::Uninitialized);
+    QChar *out = text.data();
+    for (qsizetype i = 0; i < units; ++i) {
+        const char16_t u = unit(i);
+        if (QChar::isHighSurrogate(u) && i + 1 < units && QChar::isLowSurrogate(unit(i + 1))) {
+            *out++ = QChar(u);
+            *out++ = QChar(unit(++i));
+        } else {
+            *out++ = QChar::isSurrogate(u) ? QChar(QChar::ReplacementCharacter) : QChar(u);
+        }
+    }
+    if (bytes.size() % 2 != 0)
+        *out++ = QChar(QChar::ReplacementCharacter);
+    return text;
+}
+
 } // namespace
 
 QString fromAnsi(const QByteArray &bytes)
@@ -49,6 +78,9 @@ QString fromAnsi(const QByteArray &bytes)
 
 QString fromAnsiOrLegacy(const QByteArray &bytes)
 {
+    // Neither mark is valid UTF-8, so no UTF-8 file is read this way.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return fromUtf16(bytes, bytes[0] == '\xFE');
     QStringDecoder utf8(QStringDecoder::Utf8, kDecodeFlags);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())

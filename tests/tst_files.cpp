@@ -182,6 +182,24 @@ private Q_SLOTS:
             << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
         QTest::newRow("lone LF becomes a line break")
             << QByteArray("a\nb") << QStringLiteral("a\r\nb");
+        // Windows "Unicode" text: UTF-16 after its byte-order mark.
+        QTest::newRow("UTF-16 little-endian")
+            << QByteArray("\xFF\xFEh\0i\0 \0\xE9\0\x3D\xD8\x00\xDE\r\0\n\0", 16)
+            << QStringLiteral("hi \u00E9\U0001F600\r\n");
+        QTest::newRow("UTF-16 big-endian")
+            << QByteArray("\xFE\xFF\0h\0i\0 \0\xE9\xD8\x3D\xDE\x00\0\r\0\n", 16)
+            << QStringLiteral("hi \u00E9\U0001F600\r\n");
+        QTest::newRow("UTF-16 mark alone") << QByteArray("\xFF\xFE") << QString();
+        QTest::newRow("UTF-16 odd length: the last byte is a replacement")
+            << QByteArray("\xFF\xFEh\0i", 5) << QStringLiteral("h\uFFFD");
+        QTest::newRow("UTF-16 lone surrogates are replacements")
+            << QByteArray("\xFE\xFF\xD8\x3D\0a\xDE\0\xD8\x3D", 10)
+            << QStringLiteral("\uFFFDa\uFFFD\uFFFD");
+        QTest::newRow("UTF-16 NULs are characters")
+            << QByteArray("\xFF\xFE\0\0a\0\0\0", 8)
+            << QString(QChar(0) + QStringLiteral("a") + QChar(0));
+        QTest::newRow("UTF-16 mark after the start is text")
+            << QByteArray("a\xFF\xFE") << QStringLiteral("a\u00FF\u00FE");
     }
     void openDecodes()
     {
