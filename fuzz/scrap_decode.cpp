@@ -1,8 +1,10 @@
 // Reading a scrap file's bytes: platform::fromAnsiOrLegacy on any bytes.
 //
-// Valid UTF-8 is decoded as UTF-8 (a byte-order mark included) and encodes back to the same
-// bytes; anything else is read as Windows-1252, one character per byte. U+FFFD appears only when
-// the input is valid UTF-8 that spells it.
+// Bytes that begin with a UTF-16 byte-order mark are UTF-16 of that order without it, with
+// U+FFFD for every lone surrogate and for an odd last byte. Otherwise valid UTF-8 is decoded as
+// UTF-8 (a UTF-8 byte-order mark included) and encodes back to the same bytes, and anything else
+// is read as Windows-1252, one character per byte. U+FFFD appears only when the input is valid
+// UTF-8 that spells it.
 
 #include "FuzzInput.h"
 #include "platform/CodePage.h"
@@ -59,12 +61,64 @@ std::optional<QString> decodeUtf8(const QByteArray &bytes)
     return text;
 }
 
+// UTF-16 after its two-byte mark, decoded a code point at a time: a high surrogate waits for
+// the next unit, and whatever does not complete a pair becomes U+FFFD.
+QString decodeUtf16(const QByteArray &bytes, bool bigEndian)
+{
+    QString text;
+    const auto append = [&text](char32_t cp) {
+        if (cp > 0xFFFF) {
+            text += QChar(char16_t(0xD800 + ((cp - 0x10000) >> 10)));
+            text += QChar(char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+        } else {
+            text += QChar(char16_t(cp));
+        }
+    };
+    std::optional<char32_t> high;
+    for (qsizetype i = 2; i + 1 < bytes.size(); i += 2) {
+        const std::uint8_t first = std::uint8_t(bytes[i]);
+        const std::uint8_t second = std::uint8_t(bytes[i + 1]);
+        const char32_t unit =
+            bigEndian ? (char32_t(first) << 8) + second : (char32_t(second) << 8) + first;
+        const bool isHigh = unit >= 0xD800 && unit <= 0xDBFF;
+        const bool isLow = unit >= 0xDC00 && unit <= 0xDFFF;
+        if (high && isLow) {
+            append(0x10000 + ((*high - 0xD800) << 10) + (unit - 0xDC00));
+            high.reset();
+            continue;
+        }
+        if (high)
+            append(0xFFFD);
+        high.reset();
+        if (isHigh)
+            high = unit;
+        else
+            append(isLow ? 0xFFFD : unit);
+    }
+    if (high)
+        append(0xFFFD);
+    if (bytes.size() % 2 != 0)
+        append(0xFFFD);
+    return text;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const QString text = platform::fromAnsiOrLegacy(bytes);
+
+    const bool littleEndianMark =
+        bytes.size() >= 2 && std::uint8_t(bytes[0]) == 0xFF && std::uint8_t(bytes[1]) == 0xFE;
+    const bool bigEndianMark =
+        bytes.size() >= 2 && std::uint8_t(bytes[0]) == 0xFE && std::uint8_t(bytes[1]) == 0xFF;
+    if (littleEndianMark || bigEndianMark) {
+        FUZZ_CHECK(text == decodeUtf16(bytes, bigEndianMark));
+        FUZZ_CHECK(text.isValidUtf16());
+        FUZZ_CHECK(text.size() == (bytes.size() - 1) / 2);
+        return 0;
+    }
 
     if (const std::optional<QString> utf8 = decodeUtf8(bytes)) {
         FUZZ_CHECK(text == *utf8);
