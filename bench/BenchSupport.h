@@ -87,6 +87,33 @@ inline QByteArray sampleScrap(qsizetype bytes)
     return text;
 }
 
+// Text of exactly `bytes` bytes on one line. Without blanks it is a pasted data blob: letters
+// and digits with no break opportunity anywhere. With blanks it is sampleScrap's text with each
+// CR LF made two blanks.
+inline QByteArray sampleOneLine(qsizetype bytes, bool blanks)
+{
+    if (blanks)
+        return sampleScrap(bytes).replace("\r\n", "  ");
+    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray text(bytes, Qt::Uninitialized);
+    quint32 seed = 0x9E3779B9u ^ quint32(bytes);
+    for (char &c : text) {
+        seed = seed * 1664525u + 1013904223u;
+        c = kDigits[(seed >> 16) % 62];
+    }
+    return text;
+}
+
+// The same bytes in lines of 80 characters: each 79th and 80th byte becomes CR LF.
+inline QByteArray inLines(QByteArray text)
+{
+    for (qsizetype at = 78; at + 1 < text.size(); at += 80) {
+        text[at] = '\r';
+        text[at + 1] = '\n';
+    }
+    return text;
+}
+
 inline QString sizeName(qsizetype bytes)
 {
     return bytes >= MiB ? QString::number(bytes / MiB) + QLatin1String(" MiB")

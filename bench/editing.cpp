@@ -6,6 +6,10 @@
 //
 // The windows for all sizes are open at once and every round visits each of them, so the sizes
 // are compared side by side.
+//
+// Then the same commands on a scrap that is one long line, with and without blanks, at 64 KiB,
+// 1 MiB and 4 MiB (typing at the line's end), a third as many rounds; and Paste of each of
+// those whole scraps into an empty one, against the same bytes in lines of 80 characters.
 
 #include "BenchSupport.h"
 #include "app/frmMain.h"
@@ -39,9 +43,29 @@ void settle()
     QCoreApplication::processEvents();
 }
 
+enum Shape { ScrapLines, OneLineNoBlanks, OneLineBlanks, BlobLines, ShapeCount };
+constexpr std::array<const char *, ShapeCount> kShapeNames = {
+    "80-char lines", "one line, no blanks", "one line, blanks", "same bytes, 80-char lines"};
+constexpr std::array<qsizetype, 3> kLongSizes = {64 * KiB, 1 * MiB, 4 * MiB};
+
+QByteArray sample(Shape shape, qsizetype size)
+{
+    switch (shape) {
+    case OneLineNoBlanks:
+        return sampleOneLine(size, false);
+    case OneLineBlanks:
+        return sampleOneLine(size, true);
+    case BlobLines:
+        return inLines(sampleOneLine(size, false));
+    default:
+        return sampleScrap(size);
+    }
+}
+
 struct Subject
 {
     qsizetype size = 0;
+    Shape shape = ScrapLines;
     std::unique_ptr<frmMain> window;
     QString original;
     QWidget *yahooPicture = nullptr;
@@ -53,10 +77,16 @@ struct Subject
         return window->findChild<QAbstractButton *>(QLatin1String(name));
     }
 
-    // Caret (or, with a word, selection) in the middle of the scrap; not timed.
+    // Caret (or, with a word, selection) in the middle of the scrap; not timed. Typing in a
+    // scrap that is one line goes to the line's end.
     void placeInMiddle(bool selectWord)
     {
         QTextCursor cursor(box()->document());
+        if (shape != ScrapLines && !selectWord) {
+            cursor.movePosition(QTextCursor::End);
+            box()->setTextCursor(cursor);
+            return;
+        }
         cursor.setPosition(box()->document()->characterCount() / 2);
         if (selectWord) {
             cursor.movePosition(QTextCursor::StartOfWord);
@@ -123,6 +153,46 @@ double exponent(double tSmall, double tLarge, double sizeRatio)
     return std::log(tLarge / tSmall) / std::log(sizeRatio);
 }
 
+bool openSubject(Subject &s, qsizetype size, Shape shape)
+{
+    s.size = size;
+    s.shape = shape;
+    s.window = std::make_unique<frmMain>();
+    s.window->showCentred();
+    QApplication::setActiveWindow(s.window.get());
+    if (!QTest::qWaitForWindowActive(s.window.get())) {
+        std::fprintf(stderr, "bench_editing: the main window did not become active\n");
+        return false;
+    }
+    s.original = QString::fromUtf8(sample(shape, size));
+    s.window->scrap().replaceWholeText(s.original);
+    settle();
+    s.yahooPicture = openYahooPicker(s);
+    return true;
+}
+
+void measureRound(Subject &s, const QString &pasted, bool yahooThere, int typingSamples)
+{
+    for (int t = 0; t < typingSamples; ++t)
+        s.measure(
+            Type, [&] { s.placeInMiddle(false); }, [&] { QTest::keyClick(s.box(), 'a'); });
+    s.measure(
+        Bold, [&] { s.placeInMiddle(true); }, [&] { s.click(s.button("cmdFormat_0")); });
+    s.measure(
+        Undo, [] {}, [&] { s.click(s.button("cmdMain_5")); });
+    s.measure(
+        Paste,
+        [&] {
+            QGuiApplication::clipboard()->setText(pasted);
+            s.placeInMiddle(false);
+        },
+        [&] { s.click(s.button("cmdMain_4")); });
+    if (yahooThere && s.yahooPicture)
+        s.measure(
+            YahooPick, [&] { s.placeInMiddle(false); }, [&] { s.click(s.yahooPicture); });
+    s.restoreWhenDrifted();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -135,45 +205,16 @@ int main(int argc, char *argv[])
     std::vector<Subject> subjects(kSizes.size());
     bool yahooThere = true;
     for (size_t i = 0; i < kSizes.size(); ++i) {
-        Subject &s = subjects[i];
-        s.size = kSizes[i];
-        s.window = std::make_unique<frmMain>();
-        s.window->showCentred();
-        QApplication::setActiveWindow(s.window.get());
-        if (!QTest::qWaitForWindowActive(s.window.get())) {
-            std::fprintf(stderr, "bench_editing: the main window did not become active\n");
+        if (!openSubject(subjects[i], kSizes[i], ScrapLines))
             return 1;
-        }
-        s.original = QString::fromUtf8(sampleScrap(s.size));
-        s.window->scrap().replaceWholeText(s.original);
-        settle();
-        s.yahooPicture = openYahooPicker(s);
-        yahooThere = yahooThere && s.yahooPicture;
+        yahooThere = yahooThere && subjects[i].yahooPicture;
     }
 
     for (int round = 0; round < rounds; ++round) {
         // Start each round at another size, so no size always runs on a warm or cold cache.
-        for (size_t k = 0; k < subjects.size(); ++k) {
-            Subject &s = subjects[(k + size_t(round)) % subjects.size()];
-            for (int t = 0; t < kTypingSamplesPerRound; ++t)
-                s.measure(
-                    Type, [&] { s.placeInMiddle(false); }, [&] { QTest::keyClick(s.box(), 'a'); });
-            s.measure(
-                Bold, [&] { s.placeInMiddle(true); }, [&] { s.click(s.button("cmdFormat_0")); });
-            s.measure(
-                Undo, [] {}, [&] { s.click(s.button("cmdMain_5")); });
-            s.measure(
-                Paste,
-                [&] {
-                    QGuiApplication::clipboard()->setText(pasted);
-                    s.placeInMiddle(false);
-                },
-                [&] { s.click(s.button("cmdMain_4")); });
-            if (yahooThere)
-                s.measure(
-                    YahooPick, [&] { s.placeInMiddle(false); }, [&] { s.click(s.yahooPicture); });
-            s.restoreWhenDrifted();
-        }
+        for (size_t k = 0; k < subjects.size(); ++k)
+            measureRound(subjects[(k + size_t(round)) % subjects.size()], pasted, yahooThere,
+                         kTypingSamplesPerRound);
     }
 
     std::printf("Editing cost as the scrap grows: median ms per command, repaint included "
@@ -227,5 +268,97 @@ int main(int argc, char *argv[])
     for (Subject &s : subjects)
         s.window->close();
     settle();
+
+    // One long line. Laying it out is the cost, so each subject is visited on its own.
+    const int longRounds = std::max(3, rounds / 3);
+    std::vector<Subject> longSubjects(kLongSizes.size() * 2);
+    for (size_t i = 0; i < longSubjects.size(); ++i) {
+        Subject &s = longSubjects[i];
+        if (!openSubject(s, kLongSizes[i % kLongSizes.size()],
+                         i < kLongSizes.size() ? OneLineNoBlanks : OneLineBlanks))
+            return 1;
+        for (int round = 0; round < longRounds; ++round)
+            measureRound(s, pasted, yahooThere, 1);
+        s.window->close();
+        s.window.reset();
+        settle();
+    }
+    std::printf("One long line: median ms per command, repaint included, typing at the line's "
+                "end (%d rounds)\n\n",
+                longRounds);
+    std::printf("%-28s", "scrap");
+    for (int op = 0; op < OperationCount; ++op)
+        std::printf(" %12.12s", kOperationNames[op]);
+    std::printf("\n");
+    for (const Subject &s : longSubjects) {
+        std::printf("%-28s", qPrintable(QLatin1String(kShapeNames[s.shape]) + QLatin1String(", ") +
+                                        sizeName(s.size)));
+        for (int op = 0; op < OperationCount; ++op)
+            std::printf(" %12.3f", median(s.times[op]));
+        std::printf("\n");
+    }
+    std::printf("\n");
+
+    // Paste of a whole long scrap into an empty one, against the same bytes in short lines.
+    std::array<std::array<std::vector<double>, kLongSizes.size()>, ShapeCount> pasteTimes;
+    {
+        Subject s;
+        if (!openSubject(s, 1 * KiB, ScrapLines))
+            return 1;
+        std::array<std::array<QString, kLongSizes.size()>, ShapeCount> texts;
+        for (int shape : {OneLineNoBlanks, OneLineBlanks, BlobLines})
+            for (size_t i = 0; i < kLongSizes.size(); ++i)
+                texts[shape][i] = QString::fromUtf8(sample(Shape(shape), kLongSizes[i]));
+        for (int round = 0; round < longRounds; ++round) {
+            for (int shape : {BlobLines, OneLineNoBlanks, OneLineBlanks}) {
+                for (size_t i = 0; i < kLongSizes.size(); ++i) {
+                    QGuiApplication::clipboard()->setText(texts[shape][i]);
+                    s.click(s.button("cmdMain_0"));
+                    settle();
+                    pasteTimes[shape][i].push_back(timeMs([&] {
+                        s.click(s.button("cmdMain_4"));
+                        settle();
+                    }));
+                    if (s.box()->characterCount() != texts[shape][i].size()) {
+                        std::fprintf(stderr, "bench_editing: the paste went wrong\n");
+                        return 1;
+                    }
+                }
+            }
+        }
+        s.click(s.button("cmdMain_0"));
+        s.window->close();
+        settle();
+    }
+    std::printf("Paste of the whole scrap into an empty one: median ms (%d rounds)\n\n",
+                longRounds);
+    std::printf("%-28s", "scrap");
+    for (qsizetype size : kLongSizes)
+        std::printf(" %10s", qPrintable(sizeName(size)));
+    std::printf("\n");
+    for (int shape : {BlobLines, OneLineNoBlanks, OneLineBlanks}) {
+        std::printf("%-28s", kShapeNames[shape]);
+        for (size_t i = 0; i < kLongSizes.size(); ++i)
+            std::printf(" %10.1f", median(pasteTimes[shape][i]));
+        std::printf("\n");
+    }
+    std::printf("\n");
+
+    for (size_t i : {size_t(1), kLongSizes.size() + 1}) {
+        const double t = median(longSubjects[i].times[Type]);
+        summary("editing",
+                QLatin1String("typing one character at the end of one 1 MiB line (") +
+                    QLatin1String(kShapeNames[longSubjects[i].shape]) + QLatin1Char(')'),
+                fixed(t, 1) + QLatin1String(" ms"), QStringLiteral("< 100 ms"), t < 100);
+    }
+    const size_t last = kLongSizes.size() - 1;
+    const double pasteLine = median(pasteTimes[OneLineNoBlanks][last]);
+    const double pasteLines = median(pasteTimes[BlobLines][last]);
+    summary("editing",
+            QStringLiteral("Paste of one 4 MiB line without blanks vs the same bytes in 80-char "
+                           "lines"),
+            fixed(pasteLine / pasteLines) + QLatin1String("x (") + fixed(pasteLine, 0) +
+                QLatin1String(" ms vs ") + fixed(pasteLines, 0) + QLatin1String(" ms)"),
+            QStringLiteral("<= 2x"), pasteLine <= 2 * pasteLines);
     return 0;
 }

@@ -4,6 +4,10 @@
 // Open also build a text box's document from it with QPlainTextEdit::setPlainText.
 //
 //     bench_files [rounds]      (default 9, all sizes interleaved in every round)
+//
+// Then Open through the main window of a scrap that is one long line, with and without blanks,
+// at 64 KiB, 1 MiB and 4 MiB, against the same bytes in lines of 80 characters (a third as many
+// rounds).
 
 #include "BenchSupport.h"
 #include "app/frmMain.h"
@@ -240,5 +244,66 @@ int main(int argc, char *argv[])
     ratios(WindowSave, PlainWriteSynced, 2);
     ratios(ScrapFileRead, PlainReadAndBuild, 4);
     ratios(WindowOpen, PlainReadAndBuild, 4);
+
+    // One long line against the same bytes in short lines.
+    enum LongShape { InLines, NoBlanks, Blanks, LongShapeCount };
+    constexpr std::array<const char *, LongShapeCount> kLongShapeNames = {
+        "same bytes, 80-char lines", "one line, no blanks", "one line, blanks"};
+    constexpr std::array<qsizetype, 3> kLongSizes = {64 * KiB, 1 * MiB, 4 * MiB};
+    std::array<std::array<QString, kLongSizes.size()>, LongShapeCount> longFiles;
+    std::array<std::array<qsizetype, kLongSizes.size()>, LongShapeCount> longLengths;
+    std::array<std::array<std::vector<double>, kLongSizes.size()>, LongShapeCount> longTimes;
+    for (int shape = 0; shape < LongShapeCount; ++shape) {
+        for (size_t i = 0; i < kLongSizes.size(); ++i) {
+            const QByteArray line = sampleOneLine(kLongSizes[i], shape == Blanks);
+            const QByteArray bytes = shape == InLines ? inLines(line) : line;
+            longFiles[shape][i] = dir.filePath(QStringLiteral("long-%1-%2.txt").arg(shape).arg(i));
+            longLengths[shape][i] = QString::fromUtf8(bytes).size();
+            plainWrite(longFiles[shape][i].toStdString(), bytes);
+        }
+    }
+    const int longRounds = std::max(3, rounds / 3);
+    for (int round = 0; round < longRounds; ++round) {
+        for (int shape = 0; shape < LongShapeCount; ++shape) {
+            for (size_t i = 0; i < kLongSizes.size(); ++i) {
+                answer = longFiles[shape][i];
+                longTimes[shape][i].push_back(timeMs([&] {
+                    QTest::mouseClick(open, Qt::LeftButton);
+                    settle();
+                }));
+                if (window.txtScrap->characterCount() != longLengths[shape][i])
+                    failed = true;
+            }
+        }
+    }
+    if (failed) {
+        std::fprintf(stderr, "bench_files: opening a long line went wrong\n");
+        return 1;
+    }
+    std::printf("\nOpen (main window) of one long line: median ms (%d rounds)\n\n", longRounds);
+    std::printf("%-34s", "scrap");
+    for (qsizetype size : kLongSizes)
+        std::printf(" %10s", qPrintable(sizeName(size)));
+    std::printf("\n");
+    for (int shape = 0; shape < LongShapeCount; ++shape) {
+        std::printf("%-34s", kLongShapeNames[shape]);
+        for (size_t i = 0; i < kLongSizes.size(); ++i)
+            std::printf(" %10.1f", median(longTimes[shape][i]));
+        std::printf("\n");
+    }
+    std::printf("\n");
+    for (int shape : {NoBlanks, Blanks}) {
+        QStringList parts;
+        bool met = true;
+        for (size_t i = 0; i < kLongSizes.size(); ++i) {
+            const double r = median(longTimes[shape][i]) / median(longTimes[InLines][i]);
+            met = met && r <= 2;
+            parts.append(fixed(r) + QLatin1String("x at ") + sizeName(kLongSizes[i]));
+        }
+        summary("files",
+                QLatin1String("Open of ") + QLatin1String(kLongShapeNames[shape]) +
+                    QLatin1String(" vs as many bytes in 80-char lines"),
+                parts.join(QLatin1String(", ")), QStringLiteral("<= 2x"), met);
+    }
     return 0;
 }

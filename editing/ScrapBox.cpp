@@ -1,6 +1,7 @@
 #include "ScrapBox.h"
 
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
 #include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextBlockUserData>
@@ -65,16 +66,57 @@ QString fromDocumentText(QString text)
 
 } // namespace
 
+// The box's layout asks the box to fit its wrapping to the changed text before it lays anything
+// out: the document tells its layout of a change before anyone else, and may lay the changed
+// line out at once.
+class ScrapBox::Layout final : public QPlainTextDocumentLayout
+{
+public:
+    Layout(QTextDocument *document, ScrapBox *box) : QPlainTextDocumentLayout(document), m_box(box)
+    {
+    }
+    void detach() { m_box = nullptr; }
+
+protected:
+    void documentChanged(int from, int removed, int added) override
+    {
+        // Changing the wrapping or the font reports the whole document as changed, more than
+        // once; it is laid out once, below.
+        if (m_refitting)
+            return;
+        m_refitting = true;
+        const bool refitted = m_box && m_box->fitWrappingToLongLines(from, added);
+        m_refitting = false;
+        if (refitted)
+            QPlainTextDocumentLayout::documentChanged(0, 0, document()->characterCount());
+        else
+            QPlainTextDocumentLayout::documentChanged(from, removed, added);
+    }
+
+private:
+    ScrapBox *m_box;
+    bool m_refitting = false;
+};
+
 ScrapBox::ScrapBox(QWidget *parent) : QPlainTextEdit(parent)
 {
+    auto *doc = new QTextDocument(this);
+    m_layout = new Layout(doc, this);
+    doc->setDocumentLayout(m_layout);
+    setDocument(doc);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(false);
-    m_ordinaryWrap = wordWrapMode();
-    // Connected first, so that the wrapping suits the new text before anything lays it out.
-    connect(document(), &QTextDocument::contentsChange, this, &ScrapBox::onContentsChange);
+    // The box's usual wrapping, which a document of our own does not start with.
+    setWordWrapMode(m_ordinaryWrap);
     connect(document(), &QTextDocument::contentsChanged, this, &ScrapBox::onContentsChanged);
+}
+
+ScrapBox::~ScrapBox()
+{
+    // The document outlives the box's own members.
+    m_layout->detach();
 }
 
 QString ScrapBox::toDocumentText(QString text)
@@ -239,9 +281,8 @@ void ScrapBox::onContentsChanged()
         Q_EMIT changed();
 }
 
-void ScrapBox::onContentsChange(int position, int removed, int added)
+bool ScrapBox::fitWrappingToLongLines(int position, int added)
 {
-    Q_UNUSED(removed);
     // Only the blocks that now hold the changed text can have become long or short: any other
     // block either kept its length or went away with its mark.
     const QTextDocument *doc = document();
@@ -258,11 +299,12 @@ void ScrapBox::onContentsChange(int position, int removed, int added)
     const bool longLines = *m_longLines > 0;
     const QTextOption::WrapMode wanted = longLines ? QTextOption::WrapAnywhere : m_ordinaryWrap;
     if (wordWrapMode() == wanted)
-        return;
+        return false;
     setWordWrapMode(wanted);
     // Shaping (kerning, ligatures) is half the cost of laying out a long line and only cosmetic
     // for most scripts, so it is left out while one is there. The box's own font stays as set.
     QFont font = document()->defaultFont();
     font.setStyleStrategy(longLines ? QFont::PreferNoShaping : this->font().styleStrategy());
     document()->setDefaultFont(font);
+    return true;
 }

@@ -15,6 +15,7 @@ class ScrapBox : public QPlainTextEdit
 
 public:
     explicit ScrapBox(QWidget *parent = nullptr);
+    ~ScrapBox() override;
 
     QString text() const;
     QString selectedText() const;
@@ -42,7 +43,7 @@ protected:
 
 private:
     void onContentsChanged();
-    void onContentsChange(int position, int removed, int added);
+    bool fitWrappingToLongLines(int position, int added);
     qsizetype toScrapPosition(int documentPosition) const;
     int toDocumentPosition(qsizetype scrapPosition) const;
 
@@ -52,5 +53,7 @@ private:
     // How many blocks are marked as long lines; the marks live in the blocks themselves, so a
     // block that goes away takes its mark with it.
     std::shared_ptr<int> m_longLines = std::make_shared<int>(0);
-    QTextOption::WrapMode m_ordinaryWrap;
+    QTextOption::WrapMode m_ordinaryWrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
+    class Layout;
+    Layout *m_layout;
 };
