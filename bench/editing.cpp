@@ -106,6 +106,10 @@ struct Subject
         times[operation].push_back(timeMs([&] {
             act();
             settle();
+            // A long line is laid out when it is painted, which the offscreen platform may put
+            // off past the settling: paint now, so that the figure holds the layout.
+            if (shape != ScrapLines)
+                box()->viewport()->repaint();
         }));
     }
 
@@ -318,6 +322,7 @@ int main(int argc, char *argv[])
                     pasteTimes[shape][i].push_back(timeMs([&] {
                         s.click(s.button("cmdMain_4"));
                         settle();
+                        s.box()->viewport()->repaint();
                     }));
                     if (s.box()->characterCount() != texts[shape][i].size()) {
                         std::fprintf(stderr, "bench_editing: the paste went wrong\n");

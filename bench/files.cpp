@@ -270,6 +270,8 @@ int main(int argc, char *argv[])
                 longTimes[shape][i].push_back(timeMs([&] {
                     QTest::mouseClick(open, Qt::LeftButton);
                     settle();
+                    // Painted now, so that the figure holds laying out what shows.
+                    window.txtScrap->viewport()->repaint();
                 }));
                 if (window.txtScrap->characterCount() != longLengths[shape][i])
                     failed = true;
