@@ -17,11 +17,13 @@
 #include "editing/ScrapBox.h"
 
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <array>
 #include <functional>
@@ -60,6 +62,11 @@ QByteArray sample(Shape shape, qsizetype size)
     default:
         return sampleScrap(size);
     }
+}
+
+void layOutCaretLine(ScrapBox *box)
+{
+    box->document()->documentLayout()->blockBoundingRect(box->textCursor().block());
 }
 
 struct Subject
@@ -107,9 +114,10 @@ struct Subject
             act();
             settle();
             // A long line is laid out when it is painted, which the offscreen platform may put
-            // off past the settling: paint now, so that the figure holds the layout.
+            // off past the settling, or skip: lay out the caret's line now, as a window on
+            // screen would, so that the figure holds the layout.
             if (shape != ScrapLines)
-                box()->viewport()->repaint();
+                layOutCaretLine(box());
         }));
     }
 
@@ -322,7 +330,7 @@ int main(int argc, char *argv[])
                     pasteTimes[shape][i].push_back(timeMs([&] {
                         s.click(s.button("cmdMain_4"));
                         settle();
-                        s.box()->viewport()->repaint();
+                        layOutCaretLine(s.box());
                     }));
                     if (s.box()->characterCount() != texts[shape][i].size()) {
                         std::fprintf(stderr, "bench_editing: the paste went wrong\n");

@@ -17,10 +17,12 @@
 #include "platform/Prompts.h"
 
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <array>
 #include <fcntl.h>
 #include <fstream>
@@ -270,8 +272,10 @@ int main(int argc, char *argv[])
                 longTimes[shape][i].push_back(timeMs([&] {
                     QTest::mouseClick(open, Qt::LeftButton);
                     settle();
-                    // Painted now, so that the figure holds laying out what shows.
-                    window.txtScrap->viewport()->repaint();
+                    // The first line laid out now, as a window on screen would, so that the
+                    // figure holds the layout.
+                    window.txtScrap->document()->documentLayout()->blockBoundingRect(
+                        window.txtScrap->document()->firstBlock());
                 }));
                 if (window.txtScrap->characterCount() != longLengths[shape][i])
                     failed = true;
