@@ -84,13 +84,14 @@ struct Subject
         return window->findChild<QAbstractButton *>(QLatin1String(name));
     }
 
-    // Caret (or, with a word, selection) in the middle of the scrap; not timed. Typing in a
-    // scrap that is one line goes to the line's end.
+    // Caret (or, with a word, selection) in the middle of the scrap; not timed. In a scrap
+    // that is one long line the caret goes to that line's end, which Paste may have moved
+    // away from the scrap's end.
     void placeInMiddle(bool selectWord)
     {
         QTextCursor cursor(box()->document());
         if (shape != ScrapLines && !selectWord) {
-            cursor.movePosition(QTextCursor::End);
+            cursor.movePosition(QTextCursor::EndOfBlock);
             box()->setTextCursor(cursor);
             return;
         }
