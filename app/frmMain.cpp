@@ -7,6 +7,7 @@
 #include "effects/ActivationFallback.h"
 #include "effects/clsDropShadow.h"
 #include "effects/clsShellEx.h"
+#include "platform/BusyCursor.h"
 #include "platform/Prompts.h"
 #include "platform/System.h"
 #include "platform/Twips.h"
@@ -505,8 +506,12 @@ void frmMain::openScrap()
                                        .DefaultExt = QStringLiteral("TXT"),
                                        .Owner = platform::handleOf(this),
                                        .flags = platform::OFN_HIDEREADONLY};
-    if (dialog.VBGetOpenFileName(open))
-        m_scrap.replaceWholeText(LoadScrapFile(open.Filename));
+    if (dialog.VBGetOpenFileName(open)) {
+        QString text = LoadScrapFile(open.Filename);
+        // A large scrap takes a while to lay out, as long as it took to read.
+        const platform::BusyCursor busy;
+        m_scrap.replaceWholeText(std::move(text));
+    }
 }
 
 void frmMain::saveScrap()
@@ -520,8 +525,10 @@ void frmMain::saveScrap()
                                        .DefaultExt = QStringLiteral("TXT"),
                                        .Owner = platform::handleOf(this),
                                        .flags = 0};
-    if (dialog.VBGetSaveFileName(save))
-        SaveScrapFile(save.Filename, txtScrap->text());
+    if (dialog.VBGetSaveFileName(save)) {
+        ScrapBox::Slices text(*txtScrap);
+        SaveScrapFile(save.Filename, text);
+    }
 }
 
 void frmMain::copyScrap()
@@ -548,16 +555,21 @@ void frmMain::undoScrap()
 
 QString frmMain::LoadScrapFile(const QString &fileName)
 {
-    const scrapfile::ReadResult read = scrapfile::read(fileName);
+    platform::BusyCursor busy;
+    scrapfile::ReadResult read = scrapfile::read(fileName);
+    busy.restore();
     if (read.failure)
         platform::messageBox(this, scrapfile::readFailureMessage(fileName, *read.failure),
                              versionrecord::productName());
-    return read.text;
+    return std::move(read.text);
 }
 
-void frmMain::SaveScrapFile(const QString &fileName, const QString &text)
+void frmMain::SaveScrapFile(const QString &fileName, TextSlices &text)
 {
-    if (const auto failure = scrapfile::write(fileName, text))
+    platform::BusyCursor busy;
+    const auto failure = scrapfile::write(fileName, text);
+    busy.restore();
+    if (failure)
         platform::messageBox(this, scrapfile::writeFailureMessage(fileName, *failure),
                              versionrecord::productName());
 }

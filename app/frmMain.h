@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class ScrapBox;
+class TextSlices;
 
 // The program's only main window: the scrap box, the buttons and lists that decorate it, the
 // character counter and the link to the community page.
@@ -79,7 +80,8 @@ private:
     void cmdMain_Click(int index);
 
     QString LoadScrapFile(const QString &fileName);
-    void SaveScrapFile(const QString &fileName, const QString &text);
+    // The text comes from the scrap box a slice at a time (ScrapBox::Slices).
+    void SaveScrapFile(const QString &fileName, TextSlices &text);
 
     bool bActivated = false;
     FormFade m_fade;

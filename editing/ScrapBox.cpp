@@ -7,6 +7,7 @@
 #include <QTextBlockUserData>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -15,6 +16,8 @@ namespace {
 
 // A large text goes into the document a slice at a time (see ScrapBox::setText).
 constexpr qsizetype kSliceLength = qsizetype(1) << 20;
+// And comes out in smaller ones, which stay in the cache while they are converted and written.
+constexpr int kReadSliceLength = 256 * 1024;
 
 // Breaking at a word boundary costs time that grows with the square of a line that has none: Qt
 // looks for the next break opportunity to the line's end once per screen line. While any line is
@@ -141,6 +144,37 @@ QString ScrapBox::toDocumentText(QString text)
 QString ScrapBox::text() const
 {
     return fromDocumentText(document()->toRawText());
+}
+
+ScrapBox::Slices::Slices(const ScrapBox &box)
+    : m_document(box.document()), m_end(box.document()->characterCount() - 1)
+{
+}
+
+QStringView ScrapBox::Slices::next()
+{
+    if (m_position >= m_end)
+        return {};
+    int end = std::min(m_position + kReadSliceLength, m_end);
+    if (end < m_end && m_document->characterAt(end - 1).isHighSurrogate() &&
+        m_document->characterAt(end).isLowSurrogate())
+        --end;
+    QTextCursor cursor(m_document);
+    cursor.setPosition(m_position);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    m_position = end;
+    // The raw text as text() has it, each block separator becoming CR LF as it is copied.
+    const QString raw = cursor.selectedText();
+    m_slice.resize(0);
+    QStringView rest(raw);
+    for (qsizetype at = rest.indexOf(QChar::ParagraphSeparator); at >= 0;
+         at = rest.indexOf(QChar::ParagraphSeparator)) {
+        m_slice.append(rest.first(at));
+        m_slice.append(u"\r\n");
+        rest = rest.sliced(at + 1);
+    }
+    m_slice.append(rest);
+    return m_slice;
 }
 
 QString ScrapBox::selectedText() const

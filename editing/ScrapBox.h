@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextSlices.h"
+
 #include <QPlainTextEdit>
 #include <memory>
 
@@ -18,6 +20,9 @@ public:
     ~ScrapBox() override;
 
     QString text() const;
+    // text() a slice at a time, read straight from the document, so that saving a large scrap
+    // makes no whole copy of it. The box must not change while the slices are read.
+    class Slices;
     QString selectedText() const;
     qsizetype selStart() const;
     qsizetype selLength() const;
@@ -56,4 +61,17 @@ private:
     QTextOption::WrapMode m_ordinaryWrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
     class Layout;
     Layout *m_layout;
+};
+
+class ScrapBox::Slices : public TextSlices
+{
+public:
+    explicit Slices(const ScrapBox &box);
+    QStringView next() override;
+
+private:
+    QTextDocument *m_document;
+    int m_position = 0;
+    int m_end;
+    QString m_slice;
 };

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -16,8 +15,6 @@ namespace scrapfile {
 namespace {
 
 using namespace platform;
-
-constexpr qsizetype kWriteSliceLength = 256 * 1024;
 
 Failure failure(int number)
 {
@@ -103,7 +100,7 @@ ReadResult read(const QString &fileName)
     return {fromAnsiOrLegacy(bytes), std::nullopt};
 }
 
-std::optional<Failure> write(const QString &fileName, const QString &text)
+std::optional<Failure> write(const QString &fileName, TextSlices &text)
 {
     if (fileName.isEmpty())
         return failure(ErrPathNotFound);
@@ -113,24 +110,24 @@ std::optional<Failure> write(const QString &fileName, const QString &text)
     if (!file.open(QIODevice::WriteOnly))
         return openFailure(QFileInfo(fileName), true);
     // Converted and written a slice at a time: a large scrap needs no second copy of itself in
-    // memory, and each slice is still in the cache when it is written. A slice never ends
-    // between the two halves of a surrogate pair, so the bytes are those of the whole text.
-    const QStringView all(text);
-    for (qsizetype start = 0; start < all.size();) {
-        qsizetype end = std::min(start + kWriteSliceLength, all.size());
-        if (end < all.size() && all[end - 1].isHighSurrogate() && all[end].isLowSurrogate())
-            ++end;
-        const QByteArray bytes = toAnsi(all.sliced(start, end - start));
+    // memory, and each slice is still in the cache when it is written.
+    for (QStringView slice = text.next(); !slice.isEmpty(); slice = text.next()) {
+        const QByteArray bytes = toAnsi(slice);
         if (!writeAll(file, bytes)) {
             const Failure f = ioFailure(file);
             file.cancelWriting();
             return f;
         }
-        start = end;
     }
     if (!file.commit())
         return ioFailure(file);
     return std::nullopt;
+}
+
+std::optional<Failure> write(const QString &fileName, const QString &text)
+{
+    StringSlices slices(text);
+    return write(fileName, slices);
 }
 
 QString readFailureMessage(const QString &fileName, const Failure &f)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextSlices.h"
+
 #include <QString>
 #include <optional>
 
@@ -25,6 +27,7 @@ ReadResult read(const QString &fileName);
 // Replaces the file's content atomically: afterwards it holds exactly the new bytes, or after a
 // failure exactly its old ones. The file keeps its permissions, and a symbolic link is written
 // through to its target rather than replaced.
+std::optional<Failure> write(const QString &fileName, TextSlices &text);
 std::optional<Failure> write(const QString &fileName, const QString &text);
 
 // The message boxes' texts for a failure.

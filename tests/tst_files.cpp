@@ -158,6 +158,86 @@ private Q_SLOTS:
         QCOMPARE(box()->selStart(), 0);
     }
 
+    void saveWritesTheScrapAsItStands_data()
+    {
+        // A large scrap leaves the box in slices of 256 Ki characters of the document, where a
+        // line break is one character.
+        constexpr qsizetype slice = 256 * 1024;
+        QTest::addColumn<QString>("scrap");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("line break ends a slice")
+            << QString(slice - 1, u'a') + QStringLiteral("\r\nb")
+            << QByteArray(slice - 1, 'a') + "\r\nb";
+        QTest::newRow("line break starts a slice")
+            << QString(slice, u'a') + QStringLiteral("\r\nb") << QByteArray(slice, 'a') + "\r\nb";
+        QTest::newRow("surrogate pair across slices")
+            << QString(slice - 1, u'a') + QStringLiteral("\U0001F600z")
+            << QByteArray(slice - 1, 'a') + "\xF0\x9F\x98\x80z";
+        QTest::newRow("lines across four slices")
+            << QStringLiteral("xy\r\n").repeated(slice + 5)
+            << QByteArray("xy\r\n").repeated(slice + 5);
+        QTest::newRow("paragraph separator is a line break")
+            << QStringLiteral("a\u2029b") << QByteArray("a\r\nb");
+        QTest::newRow("other separators are text")
+            << QStringLiteral("a\u2028b\u0085c\u000Bd\te")
+            << QByteArray("a\xE2\x80\xA8" "b\xC2\x85" "c\x0B" "d\te");
+        QTest::newRow("lone surrogate") << QString(QStringLiteral("a") + QChar(0xD800) + u'b')
+                                        << QByteArray("a?b");
+        QTest::newRow("empty lines only")
+            << QStringLiteral("\r\n\r\n") << QByteArray("\r\n\r\n");
+    }
+    void saveWritesTheScrapAsItStands()
+    {
+        QFETCH(QString, scrap);
+        QFETCH(QByteArray, bytes);
+        box()->setText(scrap);
+        saveFile(path(QStringLiteral("s.txt")));
+        QVERIFY(contents(path(QStringLiteral("s.txt"))) == bytes);
+        QVERIFY(messages().isEmpty());
+    }
+
+    void busyCursorWhileOpenWorks()
+    {
+        writeBytes(path(QStringLiteral("in.txt")), "text");
+        std::optional<Qt::CursorShape> duringLoad;
+        const auto watch = connect(box(), &ScrapBox::changed, this, [&duringLoad] {
+            if (const QCursor *cursor = QGuiApplication::overrideCursor())
+                duringLoad = cursor->shape();
+        });
+        openFile(path(QStringLiteral("in.txt")));
+        disconnect(watch);
+        QCOMPARE(duringLoad, std::optional(Qt::WaitCursor));
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void busyCursorGoneBeforeAFailureMessage_data()
+    {
+        QTest::addColumn<bool>("saving");
+        QTest::newRow("open") << false;
+        QTest::newRow("save") << true;
+    }
+    void busyCursorGoneBeforeAFailureMessage()
+    {
+        QFETCH(bool, saving);
+        // Watches each message on its way to the scripted prompts.
+        std::optional<bool> busyAtMessage;
+        auto previous = std::make_shared<platform::PromptHook>();
+        *previous = platform::setPromptHook(
+            [&busyAtMessage, previous](const platform::PromptRequest &request) {
+                busyAtMessage = QGuiApplication::overrideCursor() != nullptr;
+                return (*previous)(request);
+            });
+        const auto unhook = qScopeGuard([previous] { platform::setPromptHook(*previous); });
+        const QString name = path(QStringLiteral("nowhere/x.txt"));
+        if (saving)
+            saveFile(name);
+        else
+            openFile(name);
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(busyAtMessage, std::optional(false));
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
     void openDecodes_data()
     {
         QTest::addColumn<QByteArray>("bytes");
