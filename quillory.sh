@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev fonts-wine)
+packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-private-dev libgl-dev fonts-wine)
 # dpkg-dev and file let CPack work out the package's dependencies.
 package_tools=(dpkg-dev file)
 case "${1:-}" in

@@ -40,6 +40,7 @@ enum Way {
     PlainWrite,
     PlainWriteSynced,
     BoxText,
+    BoxSlices,
     ScrapFileWrite,
     WindowSave,
     PlainRead,
@@ -51,7 +52,8 @@ enum Way {
 constexpr std::array<const char *, WayCount> kWayNames = {
     "plain write (ofstream + flush)",
     "  plain write + fsync",
-    "  text of the box (Save's 1st step)",
+    "  whole text of the box (for Copy)",
+    "  slices of the box (Save, no file)",
     "scrapfile::write",
     "Save (main window)",
     "plain read (ifstream -> string)",
@@ -193,6 +195,14 @@ int main(int argc, char *argv[])
                 if (window.txtScrap->text().size() != s.text.size())
                     failed = true;
             }));
+            s.times[BoxSlices].push_back(timeMs([&] {
+                ScrapBox::Slices slices(*window.txtScrap);
+                qsizetype length = 0;
+                for (QStringView slice = slices.next(); !slice.isEmpty(); slice = slices.next())
+                    length += slice.size();
+                if (length != s.text.size())
+                    failed = true;
+            }));
             answer = out;
             s.times[WindowSave].push_back(timeMs([&] {
                 QTest::mouseClick(save, Qt::LeftButton);
@@ -235,15 +245,15 @@ int main(int argc, char *argv[])
                 QString::fromLatin1(kWayNames[way]).trimmed() + QLatin1String(" vs ") +
                     QString::fromLatin1(kWayNames[yardstick]).trimmed(),
                 parts.join(QLatin1String(", ")),
-                QLatin1String("<= ") + fixed(target, 0) + QLatin1Char('x'), met);
+                QLatin1String("<= ") + QString::number(target) + QLatin1Char('x'), met);
     };
     ratios(ScrapFileWrite, PlainWrite, 2);
     ratios(WindowSave, PlainWrite, 2);
     // Saving replaces the file only once its bytes are on the disk (QSaveFile syncs before it
     // renames), which the plain write does not wait for: the same comparison against a plain
     // write that syncs too.
-    ratios(ScrapFileWrite, PlainWriteSynced, 2);
-    ratios(WindowSave, PlainWriteSynced, 2);
+    ratios(ScrapFileWrite, PlainWriteSynced, 1.3);
+    ratios(WindowSave, PlainWriteSynced, 1.3);
     ratios(ScrapFileRead, PlainReadAndBuild, 4);
     ratios(WindowOpen, PlainReadAndBuild, 4);
 

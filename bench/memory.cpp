@@ -1,10 +1,14 @@
 // Peak resident memory with a 16 MiB scrap open through the main window, as a multiple of the
 // scrap file's size. Each figure comes from a fresh process that opens the scrap and reports its
-// own VmHWM; a process that shows the window and opens nothing gives the baseline.
+// own VmHWM; a process that shows the window and opens nothing gives the baseline. Then what a
+// Save of a 64 MiB scrap adds to the peak: the process opens it, starts its peak afresh, saves
+// and compares the new peak with the memory it held before the Save.
 //
 //     bench_memory [runs]      (default 3 of each)
 //     bench_memory --write FILE     writes the 16 MiB sample scrap, for profiling by hand:
 //     bench_memory --probe FILE     opens it and prints VmHWM and VmRSS in KiB
+//     bench_memory --probe-save FILE     opens it, saves it beside itself and prints the
+//                                        resident memory before the Save and its peak during it
 
 #include "BenchSupport.h"
 #include "app/frmMain.h"
@@ -15,6 +19,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +29,7 @@ namespace {
 using namespace bench;
 
 constexpr qsizetype kScrapBytes = 16 * MiB;
+constexpr qsizetype kSavedBytes = 64 * MiB;
 
 // VmHWM and VmRSS of this process, in KiB.
 QByteArray memoryLine()
@@ -41,8 +47,16 @@ QByteArray memoryLine()
     return hwm + ' ' + rss;
 }
 
-// Shows the main window, opens the file through Open when one is named, and prints the memory.
-int probe(int argc, char *argv[], const QString &path)
+// The peak so far is forgotten: VmHWM starts again from what is resident now.
+bool resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+// Shows the main window, opens the file through Open when one is named, and prints the memory;
+// with `save`, saves the scrap beside the file and prints the memory before and during the Save.
+int probe(int argc, char *argv[], const QString &path, bool save = false)
 {
     QApplication app(argc, argv);
     frmMain window;
@@ -62,12 +76,29 @@ int probe(int argc, char *argv[], const QString &path)
             ofn.lpstrFile = path.toUtf8() + '\0';
             return platform::BOOL(1);
         };
+        hooks.getSaveFileName = [&path](platform::OPENFILENAME &ofn) {
+            ofn.lpstrFile = (path + QLatin1String(".saved")).toUtf8() + '\0';
+            return platform::BOOL(1);
+        };
         const platform::ScopedCommDlgHooks scripted(hooks);
         QTest::mouseClick(window.findChild<QAbstractButton *>(QStringLiteral("cmdMain_1")),
                           Qt::LeftButton);
         QCoreApplication::processEvents();
         if (failed || window.txtScrap->characterCount() < kScrapBytes / 2)
             return 1;
+        if (save) {
+            if (!resetPeak())
+                return 1;
+            const QByteArray before = memoryLine().split(' ').last();
+            QTest::mouseClick(window.findChild<QAbstractButton *>(QStringLiteral("cmdMain_2")),
+                              Qt::LeftButton);
+            QCoreApplication::processEvents();
+            if (failed ||
+                QFileInfo(path + QLatin1String(".saved")).size() != QFileInfo(path).size())
+                return 1;
+            std::printf("%s %s\n", before.constData(), memoryLine().split(' ').first().constData());
+            return 0;
+        }
     }
     std::printf("%s\n", memoryLine().constData());
     return 0;
@@ -87,15 +118,19 @@ int main(int argc, char *argv[])
     }
     if (argc > 1 && QByteArray(argv[1]) == "--probe")
         return probe(argc, argv, argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
+    if (argc > 2 && QByteArray(argv[1]) == "--probe-save")
+        return probe(argc, argv, QString::fromLocal8Bit(argv[2]), true);
 
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 3;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("scrap.txt"));
-    {
-        QFile file(path);
+    const QString largePath = dir.filePath(QStringLiteral("large.txt"));
+    for (const auto &[name, bytes] :
+         {std::pair(path, kScrapBytes), std::pair(largePath, kSavedBytes)}) {
+        QFile file(name);
         if (!dir.isValid() || !file.open(QIODevice::WriteOnly) ||
-            file.write(sampleScrap(kScrapBytes)) != kScrapBytes)
+            file.write(sampleScrap(bytes)) != bytes)
             return 1;
     }
 
@@ -113,10 +148,11 @@ int main(int argc, char *argv[])
         rss.push_back(kib[1].toDouble() * 1024);
         return true;
     };
-    std::vector<double> baseHwm, baseRss, openHwm, openRss;
+    std::vector<double> baseHwm, baseRss, openHwm, openRss, beforeSave, duringSave;
     for (int i = 0; i < runs; ++i) {
         if (!measure({QStringLiteral("--probe")}, baseHwm, baseRss) ||
-            !measure({QStringLiteral("--probe"), path}, openHwm, openRss)) {
+            !measure({QStringLiteral("--probe"), path}, openHwm, openRss) ||
+            !measure({QStringLiteral("--probe-save"), largePath}, beforeSave, duringSave)) {
             std::fprintf(stderr, "bench_memory: a probe failed\n");
             return 1;
         }
@@ -131,6 +167,9 @@ int main(int argc, char *argv[])
                 median(baseRss) / mib);
     std::printf("%-40s %10.1f %10.1f\n", "after Open of a 16 MiB scrap", median(openHwm) / mib,
                 median(openRss) / mib);
+    std::printf("%-40s %10.1f %10.1f\n", "64 MiB scrap open, before Save", median(beforeSave) / mib,
+                median(beforeSave) / mib);
+    std::printf("%-40s %10.1f %10s\n", "  peak during its Save", median(duringSave) / mib, "");
     std::printf("\n");
     const double multiple = median(openHwm) / double(kScrapBytes);
     const double added = (median(openHwm) - median(baseHwm)) / double(kScrapBytes);
@@ -140,5 +179,14 @@ int main(int argc, char *argv[])
                 QLatin1String("x above the empty program's ") + fixed(median(baseHwm) / mib, 1) +
                 QLatin1String(" MiB)"),
             QStringLiteral("< 8x"), multiple < 8);
+    std::vector<double> saveRatios;
+    for (size_t i = 0; i < duringSave.size(); ++i)
+        saveRatios.push_back(duringSave[i] / beforeSave[i]);
+    const double saveRatio = median(saveRatios);
+    summary("memory", QStringLiteral("peak resident memory during a 64 MiB Save"),
+            fixed(saveRatio) + QLatin1String("x the memory before it (") +
+                fixed(median(duringSave) / mib, 1) + QLatin1String(" vs ") +
+                fixed(median(beforeSave) / mib, 1) + QLatin1String(" MiB)"),
+            QStringLiteral("<= 1.1x"), saveRatio <= 1.1);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <QTextBlockUserData>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QtGui/private/qtextdocument_p.h>
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -65,6 +66,18 @@ QString fromDocumentText(QString text)
         lineEnd = at;
     }
     return text;
+}
+
+// The document's raw text as text() gives it: each block separator becomes CR LF.
+void appendAsScrapText(QString &out, QStringView raw)
+{
+    for (qsizetype at = raw.indexOf(QChar::ParagraphSeparator); at >= 0;
+         at = raw.indexOf(QChar::ParagraphSeparator)) {
+        out.append(raw.first(at));
+        out.append(u"\r\n");
+        raw = raw.sliced(at + 1);
+    }
+    out.append(raw);
 }
 
 } // namespace
@@ -146,35 +159,56 @@ QString ScrapBox::text() const
     return fromDocumentText(document()->toRawText());
 }
 
-ScrapBox::Slices::Slices(const ScrapBox &box)
-    : m_document(box.document()), m_end(box.document()->characterCount() - 1)
+struct ScrapBox::Slices::Reader
+{
+    explicit Reader(const QTextDocument *document)
+        : buffer(QTextDocumentPrivate::get(document)->buffer()),
+          fragment(QTextDocumentPrivate::get(document)->begin()),
+          // The document ends in a block separator of its own that the text leaves out.
+          left(QTextDocumentPrivate::get(document)->length() - 1)
+    {
+    }
+
+    QString buffer;
+    QTextDocumentPrivate::FragmentIterator fragment;
+    int offset = 0; // into the current piece
+    int left;       // characters not read yet
+    QString carry;
+    QString slice;
+};
+
+ScrapBox::Slices::Slices(const ScrapBox &box) : m_reader(std::make_unique<Reader>(box.document()))
 {
 }
 
+ScrapBox::Slices::~Slices() = default;
+
 QStringView ScrapBox::Slices::next()
 {
-    if (m_position >= m_end)
-        return {};
-    int end = std::min(m_position + kReadSliceLength, m_end);
-    if (end < m_end && m_document->characterAt(end - 1).isHighSurrogate() &&
-        m_document->characterAt(end).isLowSurrogate())
-        --end;
-    QTextCursor cursor(m_document);
-    cursor.setPosition(m_position);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    m_position = end;
-    // The raw text as text() has it, each block separator becoming CR LF as it is copied.
-    const QString raw = cursor.selectedText();
-    m_slice.resize(0);
-    QStringView rest(raw);
-    for (qsizetype at = rest.indexOf(QChar::ParagraphSeparator); at >= 0;
-         at = rest.indexOf(QChar::ParagraphSeparator)) {
-        m_slice.append(rest.first(at));
-        m_slice.append(u"\r\n");
-        rest = rest.sliced(at + 1);
+    Reader &r = *m_reader;
+    // The document's pieces are read in order straight from its own store: looking a position
+    // up costs a search of the whole document for every line, which made a large Save slow.
+    r.slice.resize(0);
+    r.slice.append(std::exchange(r.carry, QString()));
+    while (r.left > 0 && r.slice.size() < kReadSliceLength) {
+        const QTextFragmentData *fragment = r.fragment.value();
+        const int size = int(fragment->size_array[0]);
+        const int taken = std::min({size - r.offset, r.left, kReadSliceLength});
+        appendAsScrapText(r.slice,
+                          QStringView(r.buffer).sliced(fragment->stringPosition + r.offset, taken));
+        r.left -= taken;
+        r.offset += taken;
+        if (r.offset == size) {
+            ++r.fragment;
+            r.offset = 0;
+        }
     }
-    m_slice.append(rest);
-    return m_slice;
+    // A pair's first half waits for its second, so that each slice converts on its own.
+    if (r.left > 0 && !r.slice.isEmpty() && r.slice.back().isHighSurrogate()) {
+        r.carry = r.slice.back();
+        r.slice.chop(1);
+    }
+    return r.slice;
 }
 
 QString ScrapBox::selectedText() const

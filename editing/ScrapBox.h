@@ -67,11 +67,10 @@ class ScrapBox::Slices : public TextSlices
 {
 public:
     explicit Slices(const ScrapBox &box);
+    ~Slices() override;
     QStringView next() override;
 
 private:
-    QTextDocument *m_document;
-    int m_position = 0;
-    int m_end;
-    QString m_slice;
+    struct Reader;
+    std::unique_ptr<Reader> m_reader;
 };

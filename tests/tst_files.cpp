@@ -160,8 +160,7 @@ private Q_SLOTS:
 
     void saveWritesTheScrapAsItStands_data()
     {
-        // A large scrap leaves the box in slices of 256 Ki characters of the document, where a
-        // line break is one character.
+        // A large scrap leaves the box in slices of about 256 Ki characters.
         constexpr qsizetype slice = 256 * 1024;
         QTest::addColumn<QString>("scrap");
         QTest::addColumn<QByteArray>("bytes");
@@ -173,18 +172,18 @@ private Q_SLOTS:
         QTest::newRow("surrogate pair across slices")
             << QString(slice - 1, u'a') + QStringLiteral("\U0001F600z")
             << QByteArray(slice - 1, 'a') + "\xF0\x9F\x98\x80z";
-        QTest::newRow("lines across four slices")
-            << QStringLiteral("xy\r\n").repeated(slice + 5)
-            << QByteArray("xy\r\n").repeated(slice + 5);
+        QTest::newRow("lines across four slices") << QStringLiteral("xy\r\n").repeated(slice + 5)
+                                                  << QByteArray("xy\r\n").repeated(slice + 5);
         QTest::newRow("paragraph separator is a line break")
             << QStringLiteral("a\u2029b") << QByteArray("a\r\nb");
-        QTest::newRow("other separators are text")
-            << QStringLiteral("a\u2028b\u0085c\u000Bd\te")
-            << QByteArray("a\xE2\x80\xA8" "b\xC2\x85" "c\x0B" "d\te");
-        QTest::newRow("lone surrogate") << QString(QStringLiteral("a") + QChar(0xD800) + u'b')
-                                        << QByteArray("a?b");
-        QTest::newRow("empty lines only")
-            << QStringLiteral("\r\n\r\n") << QByteArray("\r\n\r\n");
+        QTest::newRow("other separators are text") << QStringLiteral("a\u2028b\u0085c\u000Bd\te")
+                                                   << QByteArray("a\xE2\x80\xA8"
+                                                                 "b\xC2\x85"
+                                                                 "c\x0B"
+                                                                 "d\te");
+        QTest::newRow("lone surrogate")
+            << QString(QStringLiteral("a") + QChar(0xD800) + u'b') << QByteArray("a?b");
+        QTest::newRow("empty lines only") << QStringLiteral("\r\n\r\n") << QByteArray("\r\n\r\n");
     }
     void saveWritesTheScrapAsItStands()
     {
