@@ -1,5 +1,6 @@
 #include "EmoticonPicker.h"
 
+#include "PictureClock.h"
 #include "PictureControl.h"
 #include "editing/Scrap.h"
 #include "platform/Twips.h"
@@ -13,7 +14,7 @@ EmoticonPicker::EmoticonPicker(const palettes::Palette &palette, Scrap &scrap, Q
     : ToolForm(owner, scrap, QString::fromLatin1(palette.formName),
                QString::fromLatin1(palette.title), QSize(palette.clientWidth, palette.clientHeight),
                palette.fadeStep),
-      m_palette(palette)
+      m_palette(palette), m_clock(new PictureClock(this))
 {
     buildControls();
     Form_Load();
@@ -32,7 +33,7 @@ void EmoticonPicker::buildControls()
     std::vector<PictureControl *> byArea;
     for (const palettes::Picture &entry : m_palette.pictures) {
         const QString path = entry.picture ? QString::fromLatin1(entry.picture) : QString();
-        auto *picture = new PictureControl(path, this);
+        auto *picture = new PictureControl(path, *m_clock, this);
         picture->setObjectName(QLatin1String(m_palette.arrayName) + QLatin1Char('_') +
                                QString::number(entry.index));
         picture->setGeometry(

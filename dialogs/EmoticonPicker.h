@@ -5,6 +5,7 @@
 
 #include <QMap>
 
+class PictureClock;
 class PictureControl;
 class QPushButton;
 
@@ -29,6 +30,8 @@ private:
     void img_DblClick(int index);
 
     const palettes::Palette &m_palette;
+    // Every animated picture of the window runs on it.
+    PictureClock *m_clock;
     QPushButton *cmdClose = nullptr;
     QMap<int, PictureControl *> m_pictures;
 };

@@ -1,29 +1,24 @@
 #include "PictureControl.h"
 
-#include <QImageReader>
+#include "PictureClock.h"
+
 #include <QMouseEvent>
-#include <QMovie>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
-PictureControl::PictureControl(const QString &picture, QWidget *parent) : QAbstractButton(parent)
+PictureControl::PictureControl(const QString &picture, PictureClock &clock, QWidget *parent)
+    : QAbstractButton(parent)
 {
     // The pickers' tab order holds only their Close button.
     setFocusPolicy(Qt::NoFocus);
-    if (picture.isEmpty())
-        return;
-    if (QImageReader(picture).supportsAnimation()) {
-        m_movie = new QMovie(picture, QByteArray(), this);
-        connect(m_movie, &QMovie::frameChanged, this, qOverload<>(&QWidget::update));
-        m_movie->start();
-    } else {
-        m_still = QPixmap(picture);
-    }
+    if (!picture.isEmpty())
+        clock.add(this, PictureFrames::of(picture));
 }
 
-QPixmap PictureControl::currentPicture() const
+void PictureControl::showFrame(const QPixmap &frame)
 {
-    return m_movie ? m_movie->currentPixmap() : m_still;
+    m_picture = frame;
+    update();
 }
 
 QSize PictureControl::sizeHint() const

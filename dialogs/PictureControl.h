@@ -3,10 +3,11 @@
 #include <QAbstractButton>
 #include <QPixmap>
 
-class QMovie;
+class PictureClock;
 
 // A picture in a picker: a plain image with no border that reports clicks. The control keeps
-// the size it is given, whatever the picture file holds, and plays animated pictures.
+// the size it is given, whatever the picture file holds, and plays animated pictures on its
+// window's clock.
 //
 // A click is a left press and release on the control. The second press of a double-click
 // arrives as a double-click notification instead, so it is never also a click.
@@ -16,10 +17,13 @@ class PictureControl : public QAbstractButton
 
 public:
     // An empty path makes an empty spot that still takes clicks.
-    PictureControl(const QString &picture, QWidget *parent);
+    PictureControl(const QString &picture, PictureClock &clock, QWidget *parent);
 
-    // What is shown now: the still picture, or the movie's current frame; null for an empty spot.
-    QPixmap currentPicture() const;
+    // What is shown now: the still picture, or the animation's current frame; null for an empty
+    // spot.
+    QPixmap currentPicture() const { return m_picture; }
+    // The clock shows an animation's next frame.
+    void showFrame(const QPixmap &frame);
 
     QSize sizeHint() const override;
 
@@ -31,6 +35,5 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    QPixmap m_still;
-    QMovie *m_movie = nullptr;
+    QPixmap m_picture;
 };
