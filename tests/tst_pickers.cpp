@@ -4,6 +4,7 @@
 
 #include "ToolWindowFixture.h"
 #include "UrlCatcher.h"
+#include "dialogs/PictureClock.h"
 #include "dialogs/PictureControl.h"
 #include "dialogs/ToolWindows.h"
 #include "tst_comdlg_support.h"
@@ -14,6 +15,7 @@
 #include <QDesktopServices>
 #include <QFontInfo>
 #include <QImageReader>
+#include <QMovie>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -202,6 +204,53 @@ private Q_SLOTS:
             QVERIFY2(!shown.isEmpty(), qPrintable(picture->objectName()));
             QCOMPARE(picture->size(), shown);
         }
+        closePicker(picker);
+    }
+
+    // Animated pictures play the frames, with the delays, that a movie of the same file plays.
+    void framesAreThoseOfTheMovie_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("frames");
+        QTest::newRow("two frames") << u":/pictures/yahoo/1.gif"_qs << 2;
+        QTest::newRow("six frames") << u":/pictures/yahoo/43.gif"_qs << 6;
+        QTest::newRow("angel") << u":/pictures/other/angelua5.gif"_qs << 4;
+        QTest::newRow("still") << u":/pictures/yahoo/53.gif"_qs << 1;
+    }
+    void framesAreThoseOfTheMovie()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, frames);
+        PictureFrames &cached = PictureFrames::of(path);
+        QCOMPARE(&PictureFrames::of(path), &cached); // decoded once for the whole run
+        QCOMPARE(cached.count(), frames);
+        QCOMPARE(cached.isAnimated(), frames > 1);
+        QMovie movie(path);
+        movie.setCacheMode(QMovie::CacheAll);
+        QVERIFY(movie.jumpToFrame(0));
+        // Twice through, so that a second pass shows the same frames as the first.
+        for (int i = 0; i < 2 * frames; ++i) {
+            const int frame = i % frames;
+            QVERIFY(movie.jumpToFrame(frame));
+            QCOMPARE(cached.frame(frame).convertToFormat(QImage::Format_ARGB32),
+                     movie.currentImage().convertToFormat(QImage::Format_ARGB32));
+            if (frames > 1)
+                QCOMPARE(cached.delay(frame), movie.nextFrameDelay());
+        }
+        if (frames > 1)
+            QCOMPARE(cached.loopCount(), -1);
+    }
+
+    void animatedPicturesMove()
+    {
+        QWidget *picker = openPicker(u"frmYahoo"_qs);
+        QVERIFY(picker);
+        // Applause: two frames, 160 ms each.
+        auto *picture = child<PictureControl>(picker, u"imgYahoo_41"_qs);
+        QVERIFY(picture);
+        const QImage first = picture->grab().toImage();
+        QTRY_VERIFY(picture->grab().toImage() != first);
+        QTRY_VERIFY(picture->grab().toImage() == first);
         closePicker(picker);
     }
 
