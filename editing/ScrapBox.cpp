@@ -191,17 +191,25 @@ QStringView ScrapBox::Slices::next()
     r.slice.resize(0);
     r.slice.append(std::exchange(r.carry, QString()));
     while (r.left > 0 && r.slice.size() < kReadSliceLength) {
-        const QTextFragmentData *fragment = r.fragment.value();
-        const int size = int(fragment->size_array[0]);
-        const int taken = std::min({size - r.offset, r.left, kReadSliceLength});
-        appendAsScrapText(r.slice,
-                          QStringView(r.buffer).sliced(fragment->stringPosition + r.offset, taken));
-        r.left -= taken;
-        r.offset += taken;
-        if (r.offset == size) {
+        // Pieces that also follow each other in the store, as a loaded text's lines and line
+        // breaks do, are copied as one run.
+        const qsizetype start = r.fragment.value()->stringPosition + r.offset;
+        qsizetype length = 0;
+        while (r.left > 0 && length < kReadSliceLength) {
+            const QTextFragmentData *fragment = r.fragment.value();
+            if (length > 0 && fragment->stringPosition != start + length)
+                break;
+            const int size = int(fragment->size_array[0]);
+            const int taken = std::min({size - r.offset, r.left, int(kReadSliceLength - length)});
+            length += taken;
+            r.left -= taken;
+            r.offset += taken;
+            if (r.offset < size)
+                break;
             ++r.fragment;
             r.offset = 0;
         }
+        appendAsScrapText(r.slice, QStringView(r.buffer).sliced(start, length));
     }
     // A pair's first half waits for its second, so that each slice converts on its own.
     if (r.left > 0 && !r.slice.isEmpty() && r.slice.back().isHighSurrogate()) {
