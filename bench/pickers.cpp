@@ -30,6 +30,10 @@ namespace {
 
 using namespace bench;
 
+// The main window's emoticon buttons, cmdInsertIcons_0 and _1.
+constexpr int kOrkutButton = 0;
+constexpr int kYahooButton = 1;
+
 // Watches a window being shown: done once it is active, fully faded in and has been painted.
 class ShownAndPainted : public QObject
 {
@@ -146,15 +150,15 @@ int main(int argc, char *argv[])
         settle();
     };
 
-    const double firstYahoo = openPicker(ToolWindows::Yahoo);
+    const double firstYahoo = openPicker(kYahooButton);
     closePicker();
-    const double firstOrkut = openPicker(ToolWindows::Orkut);
+    const double firstOrkut = openPicker(kOrkutButton);
     closePicker();
     std::vector<double> yahoo, orkut;
     for (int i = 0; i < rounds; ++i) {
-        yahoo.push_back(openPicker(ToolWindows::Yahoo));
+        yahoo.push_back(openPicker(kYahooButton));
         closePicker();
-        orkut.push_back(openPicker(ToolWindows::Orkut));
+        orkut.push_back(openPicker(kOrkutButton));
         closePicker();
     }
     if (firstYahoo < 0 || firstOrkut < 0 ||
@@ -166,7 +170,7 @@ int main(int argc, char *argv[])
 
     constexpr int kIdleSeconds = 10;
     const double idleNone = idleCpu(kIdleSeconds);
-    if (openPicker(ToolWindows::Yahoo) < 0)
+    if (openPicker(kYahooButton) < 0)
         return 1;
     idleCpu(1); // the opening's own work is done
     const double idleYahoo = idleCpu(kIdleSeconds);
