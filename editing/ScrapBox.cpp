@@ -336,17 +336,22 @@ void ScrapBox::setText(QString text)
     moveCursor(QTextCursor::Start);
 }
 
+bool ScrapBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source && source->hasText();
+}
+
 void ScrapBox::insertFromMimeData(const QMimeData *source)
 {
-    // Text pasted from another program may carry any kind of line break.
-    if (source && source->hasText()) {
-        QTextCursor cursor = textCursor();
-        cursor.insertText(source->text());
-        setTextCursor(cursor);
-        ensureCursorVisible();
+    // The base class's rich path is never taken: the scrap is plain text, and under X an empty
+    // clipboard's data made it crash.
+    if (!source || !source->hasText())
         return;
-    }
-    QPlainTextEdit::insertFromMimeData(source);
+    // Text pasted from another program may carry any kind of line break.
+    QTextCursor cursor = textCursor();
+    cursor.insertText(source->text());
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 void ScrapBox::onContentsChanged()

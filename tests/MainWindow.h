@@ -18,13 +18,23 @@
 
 namespace testing {
 
+// Makes a shown window the active one. A real X server with no window manager gives the focus
+// only to a window that is already mapped, when asked.
+inline bool activate(QWidget *window)
+{
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    QApplication::setActiveWindow(window);
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
 // A main window as the program shows it: loaded, shown, active and faded in.
 inline std::unique_ptr<frmMain> showMainWindow()
 {
     auto window = std::make_unique<frmMain>();
     window->showCentred();
-    QApplication::setActiveWindow(window.get());
-    if (!QTest::qWaitForWindowActive(window.get()))
+    if (!activate(window.get()))
         return nullptr;
     if (!QTest::qWaitFor([&] {
             return platform::layeredStateOf(platform::handleOf(window.get())).alpha == 255;

@@ -1,11 +1,15 @@
+#include "ClipboardContent.h"
 #include "MainWindow.h"
 #include "editing/Scrap.h"
 #include "resources/StringTable.h"
 
 #include <QAbstractItemView>
+#include <QDropEvent>
 #include <QSignalSpy>
 
 using namespace testing;
+
+Q_DECLARE_METATYPE(testing::ClipboardContent)
 
 namespace {
 const QString kParagraphLeftArial =
@@ -144,6 +148,74 @@ private Q_SLOTS:
         QCOMPARE(wrap(), QTextOption::WrapAnywhere);
         box()->setText(QString());
         QCOMPARE(wrap(), ordinary);
+    }
+
+    // Ctrl+V and a drop take text only: anything else inserts nothing and keeps the selection.
+
+    void pasteAndDropTakeTextOnly_data()
+    {
+        QTest::addColumn<ClipboardContent>("content");
+        QTest::addColumn<bool>("otherProgram");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("dropped");
+        const QString unchanged = QStringLiteral("abcd");
+        QTest::newRow("empty") << ClipboardContent::Empty << false << unchanged << unchanged;
+        QTest::newRow("picture") << ClipboardContent::Picture << false << unchanged << unchanged;
+        QTest::newRow("HTML only") << ClipboardContent::HtmlOnly << false << unchanged << unchanged;
+        QTest::newRow("URL list")
+            << ClipboardContent::UrlList << false
+            << QStringLiteral("afile:///tmp/a.txt\r\nhttp://example.com/b\r\nd")
+            << QStringLiteral("file:///tmp/a.txt\r\nhttp://example.com/b\r\nabcd");
+        QTest::newRow("text") << ClipboardContent::Text << false << QStringLiteral("a1\r\n2d")
+                              << QStringLiteral("1\r\n2abcd");
+        QTest::newRow("empty, after another program")
+            << ClipboardContent::Empty << true << unchanged << QString();
+        QTest::newRow("picture from another program")
+            << ClipboardContent::Picture << true << unchanged << QString();
+        QTest::newRow("HTML only from another program")
+            << ClipboardContent::HtmlOnly << true << unchanged << QString();
+        QTest::newRow("text from another program")
+            << ClipboardContent::Text << true << QStringLiteral("a1\r\n2d") << QString();
+    }
+    void pasteAndDropTakeTextOnly()
+    {
+        QFETCH(ClipboardContent, content);
+        QFETCH(bool, otherProgram);
+        QFETCH(QString, pasted);
+        QFETCH(QString, dropped);
+        ClipboardHolder holder;
+        // "Empty" from another program: it copied, then quit.
+        if (otherProgram) {
+            if (!holder.start(content == ClipboardContent::Empty ? ClipboardContent::Text
+                                                                 : content))
+                QSKIP("only a window system shares the clipboard with other programs");
+            if (content == ClipboardContent::Empty)
+                holder.stop();
+        }
+        if (!otherProgram)
+            fillClipboard(content);
+        prepare(QStringLiteral("abcd"), 1, 2);
+        box()->setFocus();
+        QTest::keyClick(box(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box()->text(), pasted);
+        if (pasted == QLatin1String("abcd"))
+            QCOMPARE(box()->selectedText(), QStringLiteral("bc"));
+        if (dropped.isNull())
+            return;
+
+        // The same content dropped at the start of the box.
+        std::unique_ptr<QMimeData> data(clipboardData(content));
+        if (!data)
+            data = std::make_unique<QMimeData>();
+        box()->setText(QStringLiteral("abcd"));
+        QWidget *viewport = box()->viewport();
+        const QPoint at = box()->cursorRect(box()->textCursor()).center();
+        QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QCOMPARE(enter.isAccepted(), dropped != QLatin1String("abcd"));
+        QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        QCOMPARE(box()->text(), dropped);
     }
 
     // The moves and the formatting commands through the window's own controls.
