@@ -80,6 +80,14 @@ void appendAsScrapText(QString &out, QStringView raw)
     out.append(raw);
 }
 
+// Paste and drop take text and nothing else. The base class's rich path is never taken: the
+// scrap is plain text, and under X an empty clipboard's data made it crash. Empty text counts
+// as none, so that a selection stays when another program's clipboard answers with nothing.
+QString insertableText(const QMimeData *source)
+{
+    return source && source->hasText() ? source->text() : QString();
+}
+
 } // namespace
 
 // The box's layout asks the box to fit its wrapping to the changed text before it lays anything
@@ -338,18 +346,17 @@ void ScrapBox::setText(QString text)
 
 bool ScrapBox::canInsertFromMimeData(const QMimeData *source) const
 {
-    return source && source->hasText();
+    return !insertableText(source).isEmpty();
 }
 
 void ScrapBox::insertFromMimeData(const QMimeData *source)
 {
-    // The base class's rich path is never taken: the scrap is plain text, and under X an empty
-    // clipboard's data made it crash.
-    if (!source || !source->hasText())
+    const QString text = insertableText(source);
+    if (text.isEmpty())
         return;
     // Text pasted from another program may carry any kind of line break.
     QTextCursor cursor = textCursor();
-    cursor.insertText(source->text());
+    cursor.insertText(text);
     setTextCursor(cursor);
     ensureCursorVisible();
 }

@@ -44,7 +44,7 @@ Q_SIGNALS:
     void changed();
 
 protected:
-    // Paste and drop take text and nothing else; content without text inserts nothing.
+    // Paste and drop take text only; content without text inserts nothing.
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
 

@@ -12,22 +12,17 @@
 #include <QProcess>
 #include <QString>
 #include <QUrl>
+#include <QWindow>
+#include <memory>
 
 namespace testing {
 
-enum class ClipboardContent { Empty, Picture, HtmlOnly, UrlList, Text, HugeText };
+enum class ClipboardContent { Empty, Picture, HtmlOnly, UrlList, Text, EmptyText };
 
 // Text with a lone LF, as another program would put it there.
 inline QString clipboardText()
 {
     return QStringLiteral("1\n2");
-}
-
-// 64 MiB of scrap-like lines.
-inline QString hugeClipboardText()
-{
-    const QString line = QString(QStringLiteral("0123456789abcdef")).repeated(5) + u'\n';
-    return line.repeated((qsizetype(64) << 20) / (line.size() * 2));
 }
 
 inline QMimeData *clipboardData(ClipboardContent content)
@@ -57,8 +52,8 @@ inline QMimeData *clipboardData(ClipboardContent content)
     case ClipboardContent::Text:
         data->setText(clipboardText());
         break;
-    case ClipboardContent::HugeText:
-        data->setText(hugeClipboardText());
+    case ClipboardContent::EmptyText:
+        data->setText(QString());
         break;
     }
     return data;
@@ -102,29 +97,54 @@ public:
             return false;
         // The holder says "ready" once it owns the clipboard; this program hears of the new
         // owner through its own event loop, as it would before a user's next key.
-        return afterClipboardChange([&] {
+        const bool started = afterClipboardChange([&] {
             m_process.setProgram(QStringLiteral(QUILLORY_CLIPBOARD_HOLDER));
             m_process.setArguments({QString::number(int(content))});
             m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             m_process.start();
             return m_process.waitForReadyRead(10000) && m_process.readLine().trimmed() == "ready";
         });
+        if (started)
+            catchUpWithTheServerClock();
+        return started;
     }
     // The holder quits, and the clipboard is left with no owner.
     void stop()
     {
         if (m_process.state() == QProcess::NotRunning)
             return;
-        afterClipboardChange([&] {
+        const auto quit = [&] {
             m_process.closeWriteChannel();
             if (!m_process.waitForFinished(5000))
                 m_process.kill();
             return m_process.waitForFinished();
-        });
+        };
+        // Nothing changes when this program has taken the clipboard over since.
+        if (QGuiApplication::clipboard()->ownsClipboard())
+            quit();
+        else
+            afterClipboardChange(quit);
     }
 
 private:
+    // The window system ignores a claim on the clipboard dated before the holder's. A user's
+    // next key brings this program's clock forward; the tests' keys do not, so a change of a
+    // window property, which the server dates, does it.
+    void catchUpWithTheServerClock()
+    {
+        if (!m_clock) {
+            m_clock = std::make_unique<QWindow>();
+            m_clock->create();
+        }
+        m_clock->setTitle(QString::number(++m_ticks));
+        const QDeadlineTimer settle(100);
+        while (!settle.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
     QProcess m_process;
+    std::unique_ptr<QWindow> m_clock;
+    int m_ticks = 0;
 };
 
 } // namespace testing

@@ -166,6 +166,8 @@ private Q_SLOTS:
             << ClipboardContent::UrlList << false
             << QStringLiteral("afile:///tmp/a.txt\r\nhttp://example.com/b\r\nd")
             << QStringLiteral("file:///tmp/a.txt\r\nhttp://example.com/b\r\nabcd");
+        QTest::newRow("empty text")
+            << ClipboardContent::EmptyText << false << unchanged << unchanged;
         QTest::newRow("text") << ClipboardContent::Text << false << QStringLiteral("a1\r\n2d")
                               << QStringLiteral("1\r\n2abcd");
         QTest::newRow("empty, after another program")
