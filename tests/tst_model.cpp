@@ -3,6 +3,7 @@
 // A failing run prints its seed; QUILLORY_MODEL_SEED=<seed> (with QUILLORY_FADE_PACE_MS=0, as
 // CTest runs it) replays just that one.
 
+#include "ClipboardContent.h"
 #include "MainWindow.h"
 #include "dialogs/ToolWindows.h"
 #include "editing/Markup.h"
@@ -134,6 +135,7 @@ public:
     {
         m_model.undo = window.strUndo;
         m_model.text = window.txtScrap->text();
+        fillClipboard(ClipboardContent::Empty);
     }
 
     // Runs one random action on both sides; returns its description.
@@ -149,7 +151,7 @@ public:
             actFlash();
             return m_log;
         }
-        switch (m_random.bounded(20)) {
+        switch (m_random.bounded(22)) {
         case 0:
         case 1:
         case 2:
@@ -196,6 +198,10 @@ public:
             break;
         case 18:
             actReentrantOpenings();
+            break;
+        case 20:
+        case 21:
+            actClipboardKeys();
             break;
         default:
             actFlashInsertTwice();
@@ -619,6 +625,81 @@ private:
             say(QStringLiteral(" [clipboard differs]"));
         press(QStringLiteral("cmdMain_4"));
         m_model.replaceSelection(copied);
+        m_clipboard = copied;
+    }
+
+    // What the user may find on the clipboard: nothing, content without text, or text from
+    // this or another program (the latter only where a window system shares the clipboard).
+    void fillClipboardAtRandom()
+    {
+        switch (m_random.bounded(6)) {
+        case 0:
+            say(QStringLiteral("clipboard empty; "));
+            fillClipboard(ClipboardContent::Empty);
+            m_clipboard.reset();
+            return;
+        case 1:
+            say(QStringLiteral("clipboard picture; "));
+            fillClipboard(ClipboardContent::Picture);
+            m_clipboard.reset();
+            return;
+        case 2:
+            say(QStringLiteral("clipboard HTML only; "));
+            fillClipboard(ClipboardContent::HtmlOnly);
+            m_clipboard.reset();
+            return;
+        case 3:
+            if (m_random.bounded(4) == 0 && m_otherProgram.start(ClipboardContent::Text)) {
+                say(QStringLiteral("clipboard text from another program; "));
+                m_clipboard = QStringLiteral("1\r\n2");
+                return;
+            }
+            Q_FALLTHROUGH();
+        default: {
+            const QString text = randomText(6, true);
+            say(QStringLiteral("clipboard text %1; ").arg(quoted(text)));
+            QGuiApplication::clipboard()->setText(text);
+            m_clipboard = QString(text).replace(QLatin1Char('\n'), kCrLf);
+        }
+        }
+    }
+
+    // The box's own clipboard keys and undo, pressed as the user presses them.
+    void actClipboardKeys()
+    {
+        if (chance(40))
+            fillClipboardAtRandom();
+        box()->setFocus();
+        const QString selected = m_model.text.mid(m_model.selStart, m_model.selLength);
+        switch (m_random.bounded(4)) {
+        case 0:
+            say(QStringLiteral("Ctrl+C"));
+            QTest::keyClick(box(), Qt::Key_C, Qt::ControlModifier);
+            if (!selected.isEmpty())
+                m_clipboard = selected;
+            break;
+        case 1:
+            say(QStringLiteral("Ctrl+X"));
+            QTest::keyClick(box(), Qt::Key_X, Qt::ControlModifier);
+            if (!selected.isEmpty()) {
+                m_clipboard = selected;
+                m_model.replaceSelection(QString());
+            }
+            break;
+        case 2:
+            say(QStringLiteral("Ctrl+V"));
+            QTest::keyClick(box(), Qt::Key_V, Qt::ControlModifier);
+            if (m_clipboard && !m_clipboard->isEmpty())
+                m_model.replaceSelection(*m_clipboard);
+            break;
+        default:
+            // The box's own undo history is not modelled: the model takes what it shows.
+            say(QStringLiteral("Ctrl+Z"));
+            QTest::keyClick(box(), Qt::Key_Z, Qt::ControlModifier);
+            m_model.text = box()->text();
+            m_model.selStart = box()->selStart();
+            m_model.selLength = box()->selLength();
+        }
     }
 
     void actUndo()
@@ -634,6 +715,9 @@ private:
     Model m_model;
     QString m_log;
     int m_openPicker = -1;
+    // The clipboard's text in scrap form; none when it holds no text.
+    std::optional<QString> m_clipboard;
+    ClipboardHolder m_otherProgram;
 };
 
 } // namespace
