@@ -4,7 +4,8 @@
 #   ./quillory.sh test    install what is missing, build and run every test: a Release build
 #                         with warnings as errors (run as on a fresh machine: only the fonts
 #                         installed here, the C locale, an empty home), then an
-#                         AddressSanitizer/UBSan build, then a short run of each fuzz target,
+#                         AddressSanitizer/UBSan build (its window tests also on a private
+#                         Xvfb), then a short run of each fuzz target,
 #                         then the Debian package and its checks
 #   ./quillory.sh package build the Debian package (build/package/quillory_*.deb)
 #   ./quillory.sh bench   build the benchmarks and run them (not part of the tests)
@@ -16,7 +17,7 @@ packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-private-dev li
 package_tools=(dpkg-dev file)
 case "${1:-}" in
     test) packages+=(clang libclang-rt-14-dev "${package_tools[@]}" desktop-file-utils appstream
-                     lintian) ;;
+                     lintian xvfb) ;;
     package) packages+=("${package_tools[@]}") ;;
 esac
 
@@ -115,6 +116,43 @@ check_package() {
     echo "package: $deb checked"
 }
 
+# A private X server for the tests that need a real one; stopped by stop_xvfb, which the test
+# command also runs on its way out, whatever happened.
+xvfb_pid=
+start_xvfb() {
+    local fifo
+    fifo=$(mktemp -u) && mkfifo "$fifo"
+    # -displayfd picks a free display and writes its number once the server is ready.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    local display
+    read -r -t 30 display <"$fifo" || display=
+    rm -f "$fifo"
+    if [ -z "$display" ]; then
+        echo "Xvfb did not start" >&2
+        return 1
+    fi
+    export DISPLAY=":$display"
+}
+stop_xvfb() {
+    [ -n "$xvfb_pid" ] || return 0
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=
+}
+
+# The sanitizer build's tests: headless first, then on the private X server.
+sanitizer_tests() {
+    local dir=$1
+    local -x ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs" -LE x11
+    trap stop_xvfb EXIT
+    start_xvfb
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs" -L x11
+    stop_xvfb
+    trap - EXIT
+}
+
 case "${1:-}" in
 run)
     install_missing
@@ -126,9 +164,8 @@ test)
     build build/release-tests -DCMAKE_BUILD_TYPE=Release -DQUILLORY_WERROR=ON
     as_fresh_machine ctest --test-dir build/release-tests --output-on-failure -j"$jobs"
     build build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORY_WERROR=ON \
-        -DQUILLORY_SANITIZE=ON
-    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+        -DQUILLORY_SANITIZE=ON -DQUILLORY_X11_TESTS=ON
+    sanitizer_tests build/sanitize
     # A short libFuzzer run of each fuzz target (fuzz/); any crash fails the test.
     CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DQUILLORY_TESTS=OFF -DQUILLORY_SANITIZE=ON -DQUILLORY_FUZZ=ON >/dev/null
