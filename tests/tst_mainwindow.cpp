@@ -187,7 +187,7 @@ private Q_SLOTS:
         auto window = std::make_unique<frmMain>();
         watch(platform::handleOf(window.get()));
         window->showCentred();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(activate(window.get()));
         QList<int> in;
         for (int level = 0; level <= 96; level += 4)
             in.append(level);
@@ -197,10 +197,8 @@ private Q_SLOTS:
         m_levels.clear();
         QWidget other;
         other.show();
-        QApplication::setActiveWindow(&other);
-        QVERIFY(QTest::qWaitForWindowActive(&other));
-        QApplication::setActiveWindow(window.get());
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(activate(&other));
+        QVERIFY(activate(window.get()));
         QCOMPARE(m_levels, QList<int>());
         other.close();
 
