@@ -258,16 +258,14 @@ private:
                        .replace("%2", QByteArray::number(at.y())) +
                    describe(target);
             log(what);
-            if (how == 8)
-                QTest::mouseDClick(window, button, {}, at);
-            else
-                QTest::mouseClick(window, button, {}, at);
+            click(window, button, at, how == 8);
         } else if (kind < 80) {
             const Key &key = kKeys[below(int(std::size(kKeys)))];
             what = "key " + QKeySequence(key.key | key.modifiers).toString().toUtf8() + " to " +
                    describe(target);
             log(what);
-            QTest::keyClick(keyWindow(window), key.key, key.modifiers);
+            press(keyWindow(window), key.key, key.modifiers,
+                  key.key == Qt::Key_Space ? QStringLiteral(" ") : QString());
         } else {
             QString typed;
             for (int i = 1 + below(8); i > 0; --i)
@@ -278,10 +276,37 @@ private:
                 QWindow *to = keyWindow(window);
                 if (!to)
                     break;
-                QTest::sendKeyEvent(QTest::Click, to, Qt::Key_unknown, QString(c), Qt::NoModifier);
+                press(to, Qt::Key_unknown, Qt::NoModifier, QString(c));
             }
         }
         return what;
+    }
+
+    // Input goes in as the window system delivers it: one event at a time and no event loop run
+    // in between, so that the next event comes only from a loop the program itself runs (a
+    // dialog's, a menu's, a fade's).
+    void mouse(const QPointer<QWindow> &window, QEvent::Type type, Qt::MouseButton button,
+               QPoint at, Qt::MouseButtons state)
+    {
+        if (window)
+            qt_handleMouseEvent(window, at, window->mapToGlobal(at), state, button, type,
+                                Qt::NoModifier, int(m_timestamp += 10));
+    }
+    void click(const QPointer<QWindow> &window, Qt::MouseButton button, QPoint at, bool twice)
+    {
+        for (int i = twice ? 2 : 1; i > 0; --i) {
+            mouse(window, QEvent::MouseButtonPress, button, at, button);
+            mouse(window, QEvent::MouseButtonRelease, button, at, Qt::NoButton);
+        }
+        m_timestamp += 5000; // the next click starts no double-click
+    }
+    static void press(const QPointer<QWindow> &window, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                      const QString &text)
+    {
+        if (window)
+            qt_handleKeyEvent(window, QEvent::KeyPress, key, modifiers, text);
+        if (window)
+            qt_handleKeyEvent(window, QEvent::KeyRelease, key, modifiers, text);
     }
 
     // Keys go where the keyboard focus is, as the window system sends them.
@@ -341,6 +366,7 @@ private:
     QEventLoop m_loop;
     QList<QPointer<QWidget>> m_windowsBeforeEvent;
     int m_sent = 0;
+    qint64 m_timestamp = 0;
     bool m_busy = false;
     bool m_finished = false;
 };
