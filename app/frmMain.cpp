@@ -16,6 +16,7 @@
 #include "resources/Pictures.h"
 #include "resources/VersionRecord.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -259,6 +260,19 @@ void frmMain::buildControls()
     connect(cmdInsertRich, &QButtonGroup::idClicked, this, &frmMain::cmdInsertRich_Click);
     connect(cmdInsertIcons, &QButtonGroup::idClicked, this, &frmMain::cmdInsertIcons_Click);
     connect(cmdMain, &QButtonGroup::idClicked, this, &frmMain::cmdMain_Click);
+    addCommands();
+}
+
+void frmMain::addCommands()
+{
+    // The Preview: F5 anywhere in the window, and an entry under the scrap box's own.
+    auto *preview = new QAction(QStringLiteral("Preview"), this);
+    preview->setObjectName(QStringLiteral("actPreview"));
+    preview->setShortcut(QKeySequence(Qt::Key_F5));
+    preview->setShortcutContext(Qt::WindowShortcut);
+    addAction(preview);
+    connect(preview, &QAction::triggered, this, [this] { m_toolWindows->openPreview(); });
+    txtScrap->addContextMenuAction(preview);
 }
 
 void frmMain::Form_Load()

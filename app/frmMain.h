@@ -78,6 +78,8 @@ private:
     void cmdInsertRich_Click(int index);
     void cmdInsertIcons_Click(int index);
     void cmdMain_Click(int index);
+    // Commands beyond the window's buttons: keys and the scrap box's context menu.
+    void addCommands();
 
     QString LoadScrapFile(const QString &fileName);
     // The text comes from the scrap box a slice at a time (ScrapBox::Slices).

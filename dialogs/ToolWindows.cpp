@@ -4,10 +4,12 @@
 #include "Placement.h"
 #include "ToolForm.h"
 #include "frmFlash.h"
+#include "frmPreview.h"
 #include "platform/Twips.h"
 
 #include <QList>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <utility>
 
 namespace {
@@ -101,12 +103,44 @@ void ToolWindows::openPicker(Picker picker)
     opened->showModeless();
 }
 
+QWidget *ToolWindows::preview() const
+{
+    return m_preview;
+}
+
+QPoint ToolWindows::besideOwner(const QRect &owner, const QSize &outer, const QRect &screen)
+{
+    int left = owner.left() - outer.width();
+    if (left < screen.left())
+        left = owner.right() + 1;
+    if (left + outer.width() > screen.right() + 1)
+        left = screen.right() + 1 - outer.width();
+    left = std::max(left, screen.left());
+    const int top =
+        std::max(screen.top(), std::min(owner.top(), screen.bottom() + 1 - outer.height()));
+    return QPoint(left, top);
+}
+
+void ToolWindows::openPreview()
+{
+    if (m_preview && !m_preview->isClosing()) {
+        m_preview->showModeless();
+        return;
+    }
+    m_preview = new frmPreview(m_scrap, m_owner);
+    const QScreen *screen = m_owner->screen();
+    const QRect available = screen ? screen->availableGeometry() : m_owner->frameGeometry();
+    m_preview->move(besideOwner(m_owner->frameGeometry(), m_preview->outerSize(), available));
+    m_preview->showModeless();
+}
+
 void ToolWindows::closeAll()
 {
     ++m_closeAllCount;
     closeAndDiscard(m_flash);
     for (QPointer<EmoticonPicker> &picker : m_pickers)
         closeAndDiscard(picker);
+    closeAndDiscard(m_preview);
 }
 
 void ToolWindows::destroyAll()

@@ -7,6 +7,10 @@ class EmoticonPicker;
 class QWidget;
 class Scrap;
 class frmFlash;
+class frmPreview;
+class QRect;
+class QSize;
+class QPoint;
 
 // The main window's tool windows: at most one Flash dialog and one emoticon picker, each
 // replaced by a fresh instance whenever it is asked for again.
@@ -22,6 +26,8 @@ public:
     void openFlash();
     // Closes every open picker, then opens the requested one against the owner's right edge.
     void openPicker(Picker picker);
+    // Opens the Preview beside the owner, or brings the open one to the front.
+    void openPreview();
     // Closes every open tool window, each with its own fade-out.
     void closeAll();
     // Destroys at once, without a fade, every tool window of the owner: open ones, and those
@@ -31,6 +37,12 @@ public:
     // The current instances, or nullptr.
     QWidget *flash() const;
     QWidget *picker() const;
+    QWidget *preview() const;
+
+    // Where a window of the given outer size stands beside its owner: against the owner's left
+    // edge when the screen has room there, else against its right edge, else wherever on the
+    // screen it fits best.
+    static QPoint besideOwner(const QRect &owner, const QSize &outer, const QRect &screen);
 
 private:
     QWidget *m_owner;
@@ -38,6 +50,7 @@ private:
     QPointer<frmFlash> m_flash;
     // By picker: frmOrkut, frmYahoo, frmOther.
     std::array<QPointer<EmoticonPicker>, 3> m_pickers;
+    QPointer<frmPreview> m_preview;
 
     // Closing a window runs its fade-out, which lets the user press buttons again meanwhile.
     bool m_openingFlash = false;

@@ -1,5 +1,7 @@
 #include "ScrapBox.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
 #include <QScopeGuard>
@@ -359,6 +361,27 @@ void ScrapBox::insertFromMimeData(const QMimeData *source)
     cursor.insertText(text);
     setTextCursor(cursor);
     ensureCursorVisible();
+}
+
+void ScrapBox::addContextMenuAction(QAction *action)
+{
+    m_menuActions.append(action);
+}
+
+QMenu *ScrapBox::createContextMenu()
+{
+    QMenu *menu = createStandardContextMenu();
+    if (!m_menuActions.isEmpty())
+        menu->addSeparator();
+    menu->addActions(m_menuActions);
+    return menu;
+}
+
+void ScrapBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void ScrapBox::onContentsChanged()

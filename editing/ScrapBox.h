@@ -5,6 +5,9 @@
 #include <QPlainTextEdit>
 #include <memory>
 
+class QAction;
+class QMenu;
+
 // The scrap box as the program's commands see it: text with CR LF line breaks, a selection whose
 // start and length count a line break as two characters, a few whole moves, and exactly one
 // change notification per change, whether typed or made by a command.
@@ -40,6 +43,10 @@ public:
     // Any mix of CR LF, lone LF and lone CR becomes the document's own line break.
     static QString toDocumentText(QString text);
 
+    // The box's context menu: the standard entries, then the commands added here, in order.
+    void addContextMenuAction(QAction *action);
+    QMenu *createContextMenu();
+
 Q_SIGNALS:
     void changed();
 
@@ -47,6 +54,7 @@ protected:
     // Paste and drop take text only; content without text inserts nothing.
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void onContentsChanged();
@@ -54,6 +62,7 @@ private:
     qsizetype toScrapPosition(int documentPosition) const;
     int toDocumentPosition(qsizetype scrapPosition) const;
 
+    QList<QAction *> m_menuActions;
     // Moves made by the program gather the document's notifications into one.
     int m_moveDepth = 0;
     bool m_changedDuringMove = false;
