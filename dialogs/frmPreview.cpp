@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMovie>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -131,11 +132,12 @@ void frmPreview::keyPressEvent(QKeyEvent *event)
 
 void frmPreview::txtScrap_Change()
 {
-    // Still waiting: the user is typing on, so wait on. After a quiet spell the change shows
-    // on the next turn; soon after an update it waits for a pause, so that quick typing does
-    // not pay for an update per key.
+    // Still waiting: the user is typing on, so wait on. After a quiet spell a change to a
+    // small scrap shows on the next turn; soon after an update, or in a scrap so long that an
+    // update takes a noticeable time, it waits for a pause, so that typing never waits for it.
     const bool recent = m_sinceUpdate.isValid() && m_sinceUpdate.elapsed() < kPauseMs;
-    m_pending.start(m_pending.isActive() || recent ? kPauseMs : 0);
+    const bool large = scrap().box().characterCount() > preview::kRenderLimit;
+    m_pending.start(m_pending.isActive() || recent || large ? kPauseMs : 0);
 }
 
 void frmPreview::updateNow()
@@ -161,8 +163,10 @@ void frmPreview::updateNow()
 
 void frmPreview::render()
 {
-    QTextDocument *document = txtPreview->document();
-    document->clear();
+    // Built apart from the view and handed over whole, the document is laid out once instead
+    // of after every insertion.
+    auto *document = new SealedDocument(txtPreview);
+    document->setDefaultFont(txtPreview->font());
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     bool first = true;
@@ -179,7 +183,8 @@ void frmPreview::render()
                 continue;
             }
             QTextImageFormat image;
-            image.setName(item.kind == Inline::Picture ? picture(item.picture) : placeholder(item));
+            image.setName(item.kind == Inline::Picture ? picture(*document, item.picture)
+                                                       : placeholder(*document, item));
             image.setToolTip(item.text);
             cursor.insertImage(image);
         }
@@ -190,14 +195,19 @@ void frmPreview::render()
     signature.setForeground(palette().color(QPalette::Disabled, QPalette::Text));
     cursor.insertText(markup::signatureLine(), signature);
     cursor.endEditBlock();
+
+    QTextDocument *old = txtPreview->document();
+    const int scrolled = txtPreview->verticalScrollBar()->value();
+    txtPreview->setDocument(document);
+    txtPreview->verticalScrollBar()->setValue(scrolled);
+    delete old;
 }
 
-QString frmPreview::picture(const QString &path)
+QString frmPreview::picture(QTextDocument &document, const QString &path)
 {
-    QTextDocument *document = txtPreview->document();
     const QUrl name(QStringLiteral("picture:") + path);
     if (QMovie *movie = m_movies.value(path)) {
-        document->addResource(QTextDocument::ImageResource, name, movie->currentPixmap());
+        document.addResource(QTextDocument::ImageResource, name, movie->currentPixmap());
         return name.toString();
     }
     // Animated where the pickers animate it.
@@ -210,14 +220,14 @@ QString frmPreview::picture(const QString &path)
             txtPreview->viewport()->update();
         });
         movie->start();
-        document->addResource(QTextDocument::ImageResource, name, movie->currentPixmap());
+        document.addResource(QTextDocument::ImageResource, name, movie->currentPixmap());
     } else {
-        document->addResource(QTextDocument::ImageResource, name, builtInPicture(path));
+        document.addResource(QTextDocument::ImageResource, name, builtInPicture(path));
     }
     return name.toString();
 }
 
-QString frmPreview::placeholder(const Inline &item)
+QString frmPreview::placeholder(QTextDocument &document, const Inline &item)
 {
     QString label;
     bool embed = true;
@@ -255,9 +265,8 @@ QString frmPreview::placeholder(const Inline &item)
         painter.drawText(image.rect().adjusted(4, 2, -4, -2),
                          Qt::AlignCenter | Qt::TextWrapAnywhere, label);
     }
-    QTextDocument *document = txtPreview->document();
-    const QUrl name(QStringLiteral("placeholder:%1").arg(document->characterCount()));
-    document->addResource(QTextDocument::ImageResource, name, image);
+    const QUrl name(QStringLiteral("placeholder:%1").arg(document.characterCount()));
+    document.addResource(QTextDocument::ImageResource, name, image);
     return name.toString();
 }
 

@@ -40,8 +40,8 @@ private:
     void txtScrap_Change();
     void lstProblems_Activated(QListWidgetItem *item);
     void render();
-    QString picture(const QString &path);
-    QString placeholder(const preview::Inline &item);
+    QString picture(QTextDocument &document, const QString &path);
+    QString placeholder(QTextDocument &document, const preview::Inline &item);
 
     QTextEdit *txtPreview = nullptr;
     QLabel *lblLimit = nullptr;

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <unordered_map>
 
 namespace preview {
@@ -188,7 +190,7 @@ private:
     void close(int id, qsizetype start, qsizetype end);
     void tagChanged(int id, qsizetype at);
     QString written(const Open &tag) const;
-    void problem(qsizetype start, qsizetype length, QString text);
+    void problem(qsizetype start, qsizetype length, const std::function<QString()> &text);
 
     void flushText(qsizetype end);
     // An element from at to end: the text before it ends there.
@@ -243,9 +245,22 @@ void Pass::countPairs(qsizetype from, qsizetype to)
 
 Analysis Pass::run()
 {
+    // The characters that may start something; everything else is text.
+    static constexpr auto kMayStart = [] {
+        std::array<bool, 128> table{};
+        for (const char16_t c : u"[<hH\r\n")
+            table[c] = true;
+        table[0] = false;
+        return table;
+    }();
+    const char16_t *const data = s.utf16();
     qsizetype i = 0;
     while (i < n) {
-        const char16_t c = s[i].unicode();
+        while (i < n && (data[i] < 128 ? !kMayStart[data[i]] : (data[i] & 0xFC00) != 0xD800))
+            ++i;
+        if (i >= n)
+            break;
+        const char16_t c = data[i];
         qsizetype end = 0;
         switch (c) {
         case u'\r':
@@ -371,6 +386,20 @@ qsizetype Pass::bracket(qsizetype at)
 
 qsizetype Pass::html(qsizetype at)
 {
+    // Every tag the pass knows starts "<p", "</", "<f" or "<e".
+    if (at + 1 >= n)
+        return 0;
+    switch (s[at + 1].unicode()) {
+    case u'p':
+    case u'P':
+    case u'/':
+    case u'f':
+    case u'F':
+    case u'e':
+        break;
+    default:
+        return 0;
+    }
     const QStringView rest = s.sliced(at);
     const auto startsWith = [&](QStringView prefix) {
         return rest.startsWith(prefix, Qt::CaseInsensitive);
@@ -533,21 +562,23 @@ void Pass::close(int id, qsizetype start, qsizetype end)
 {
     std::vector<size_t> &same = m_sameTag[size_t(id)];
     if (same.empty()) {
-        problem(start, end - start,
-                QStringLiteral("Line %1, column %2: %3 has no opening tag.")
-                    .arg(m_line)
-                    .arg(column(start))
-                    .arg(s.sliced(start, end - start)));
+        problem(start, end - start, [&] {
+            return QStringLiteral("Line %1, column %2: %3 has no opening tag.")
+                .arg(m_line)
+                .arg(column(start))
+                .arg(s.sliced(start, end - start));
+        });
         return;
     }
     const size_t index = same.back();
     same.pop_back();
     if (index != m_open.size() - 1)
-        problem(start, end - start,
-                QStringLiteral("Line %1, column %2: %3 closes %4 out of order.")
-                    .arg(m_line)
-                    .arg(column(start))
-                    .arg(s.sliced(start, end - start), written(m_open.back())));
+        problem(start, end - start, [&] {
+            return QStringLiteral("Line %1, column %2: %3 closes %4 out of order.")
+                .arg(m_line)
+                .arg(column(start))
+                .arg(s.sliced(start, end - start), written(m_open.back()));
+        });
     m_open[index].alive = false;
     while (!m_open.empty() && !m_open.back().alive)
         m_open.pop_back();
@@ -629,10 +660,11 @@ Align Pass::currentAlign() const
     return Align::Left;
 }
 
-void Pass::problem(qsizetype start, qsizetype length, QString text)
+void Pass::problem(qsizetype start, qsizetype length, const std::function<QString()> &text)
 {
+    // Past the listed ones a problem is only counted: its text would cost more than finding it.
     if (++m_foundCount <= kListedProblems)
-        m_found.push_back({m_line, int(column(start)), start, length, std::move(text)});
+        m_found.push_back({m_line, int(column(start)), start, length, text()});
 }
 
 void Pass::flushText(qsizetype end)

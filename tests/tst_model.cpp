@@ -6,8 +6,10 @@
 #include "ClipboardContent.h"
 #include "MainWindow.h"
 #include "dialogs/ToolWindows.h"
+#include "dialogs/frmPreview.h"
 #include "editing/Markup.h"
 #include "platform/CommDlg.h"
+#include "preview/MarkupModel.h"
 #include "resources/Addresses.h"
 #include "resources/StringTable.h"
 #include "tst_comdlg_support.h"
@@ -15,10 +17,12 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 using namespace testing;
@@ -151,7 +155,7 @@ public:
             actFlash();
             return m_log;
         }
-        switch (m_random.bounded(22)) {
+        switch (m_random.bounded(23)) {
         case 0:
         case 1:
         case 2:
@@ -203,6 +207,9 @@ public:
         case 21:
             actClipboardKeys();
             break;
+        case 22:
+            actPreview();
+            break;
         default:
             actFlashInsertTwice();
             break;
@@ -238,6 +245,8 @@ public:
                              .arg(insert->isEnabled())
                              .arg(m_model.flash->insertEnabled);
         }
+        if (!m_previewDifference.isEmpty())
+            diffs << m_previewDifference;
         return diffs.join(QStringLiteral("; "));
     }
 
@@ -534,17 +543,23 @@ private:
                 .arg(first)
                 .arg(second));
         QPointer<frmMain> window(&m_window);
-        QTimer::singleShot(0, &m_window, [window, second] {
+        // A Flash dialog already open would satisfy the wait below before the queued presses
+        // have run; they must not be left to go off in some later step.
+        const auto pressed = std::make_shared<int>(0);
+        QTimer::singleShot(0, &m_window, [window, second, pressed] {
+            ++*pressed;
             if (window)
                 QTest::mouseClick(button(window, QStringLiteral("cmdInsertIcons_%1").arg(second)),
                                   Qt::LeftButton);
         });
-        QTimer::singleShot(0, &m_window, [window] {
+        QTimer::singleShot(0, &m_window, [window, pressed] {
+            ++*pressed;
             if (window)
                 QTest::mouseClick(button(window, QStringLiteral("cmdInsertRich_2")),
                                   Qt::LeftButton);
         });
         press(QStringLiteral("cmdInsertIcons_%1").arg(first));
+        QTRY_COMPARE(*pressed, 2);
         QTRY_VERIFY(m_window.toolWindows().flash() && m_window.toolWindows().picker());
         m_model.flash = Model::Flash{}; // a fresh, empty dialog
         m_openPicker = -1;              // whichever request came last
@@ -709,6 +724,44 @@ private:
         m_model.replaceAll(m_model.undo);
     }
 
+    // Opens the Preview, closes it, or activates one of its problems, which selects the tag.
+    void actPreview()
+    {
+        auto *preview = qobject_cast<frmPreview *>(m_window.toolWindows().preview());
+        if (!preview || chance(30)) {
+            say(QStringLiteral("Preview: F5"));
+            QTest::keyClick(m_window.txtScrap, Qt::Key_F5);
+            return;
+        }
+        if (chance(30)) {
+            say(QStringLiteral("Preview: Esc"));
+            QTest::keyClick(preview, Qt::Key_Escape);
+            return;
+        }
+        preview->updateNow();
+        const preview::Analysis expected = preview::analyse(m_model.text);
+        auto *list = preview->findChild<QListWidget *>(QStringLiteral("lstProblems"));
+        QStringList rows;
+        for (int row = 0; row < list->count(); ++row)
+            rows << list->item(row)->text();
+        if (rows != preview::problemTexts(expected)) {
+            m_previewDifference = QStringLiteral("Preview lists %1 vs model %2")
+                                      .arg(rows.join(QLatin1Char('|')),
+                                           preview::problemTexts(expected).join(QLatin1Char('|')));
+            return;
+        }
+        if (expected.problems.empty()) {
+            say(QStringLiteral("Preview: no problem to activate"));
+            return;
+        }
+        const int row = int(m_random.bounded(quint32(expected.problems.size())));
+        say(QStringLiteral("Preview: activate %1").arg(rows[row]));
+        list->setCurrentRow(row);
+        QTest::keyClick(list, Qt::Key_Return);
+        m_model.select(expected.problems[size_t(row)].start, expected.problems[size_t(row)].length);
+    }
+
+    QString m_previewDifference;
     QRandomGenerator m_random;
     frmMain &m_window;
     QString m_folder;
