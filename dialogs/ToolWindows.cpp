@@ -9,7 +9,6 @@
 
 #include <QList>
 #include <QScopedValueRollback>
-#include <QScreen>
 #include <utility>
 
 namespace {
@@ -108,19 +107,6 @@ QWidget *ToolWindows::preview() const
     return m_preview;
 }
 
-QPoint ToolWindows::besideOwner(const QRect &owner, const QSize &outer, const QRect &screen)
-{
-    int left = owner.left() - outer.width();
-    if (left < screen.left())
-        left = owner.right() + 1;
-    if (left + outer.width() > screen.right() + 1)
-        left = screen.right() + 1 - outer.width();
-    left = std::max(left, screen.left());
-    const int top =
-        std::max(screen.top(), std::min(owner.top(), screen.bottom() + 1 - outer.height()));
-    return QPoint(left, top);
-}
-
 void ToolWindows::openPreview()
 {
     if (m_preview && !m_preview->isClosing()) {
@@ -128,9 +114,11 @@ void ToolWindows::openPreview()
         return;
     }
     m_preview = new frmPreview(m_scrap, m_owner);
-    const QScreen *screen = m_owner->screen();
-    const QRect available = screen ? screen->availableGeometry() : m_owner->frameGeometry();
-    m_preview->move(besideOwner(m_owner->frameGeometry(), m_preview->outerSize(), available));
+    // Against the main window's left edge, level with its top.
+    const QRect main = m_owner->frameGeometry();
+    const QSize outer = m_preview->outerSize();
+    m_preview->move(placement::toolWindowPosition(
+        m_owner, outer, QPoint(main.left() - outer.width(), main.top()), placement::Side::Left));
     m_preview->showModeless();
 }
 

@@ -8,9 +8,6 @@ class QWidget;
 class Scrap;
 class frmFlash;
 class frmPreview;
-class QRect;
-class QSize;
-class QPoint;
 
 // The main window's tool windows: at most one Flash dialog and one emoticon picker, each
 // replaced by a fresh instance whenever it is asked for again.
@@ -38,11 +35,6 @@ public:
     QWidget *flash() const;
     QWidget *picker() const;
     QWidget *preview() const;
-
-    // Where a window of the given outer size stands beside its owner: against the owner's left
-    // edge when the screen has room there, else against its right edge, else wherever on the
-    // screen it fits best.
-    static QPoint besideOwner(const QRect &owner, const QSize &outer, const QRect &screen);
 
 private:
     QWidget *m_owner;

@@ -87,23 +87,15 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::topLevelWidgets().size(), 0);
     }
 
-    void placement_data()
+    void opensAgainstTheMainWindowsLeftEdgeWhenThereIsRoom()
     {
-        QTest::addColumn<QRect>("owner");
-        QTest::addColumn<QPoint>("expected");
-        // A 360 x 440 window on a 1280 x 1024 screen.
-        QTest::newRow("room on the left") << QRect(400, 100, 537, 441) << QPoint(40, 100);
-        QTest::newRow("room on the right only") << QRect(100, 100, 537, 441) << QPoint(637, 100);
-        QTest::newRow("room on neither side") << QRect(300, 700, 800, 441) << QPoint(920, 584);
-        QTest::newRow("owner off the screen") << QRect(-600, -50, 537, 441) << QPoint(0, 0);
-    }
-
-    void placement()
-    {
-        QFETCH(QRect, owner);
-        QFETCH(QPoint, expected);
-        QCOMPARE(ToolWindows::besideOwner(owner, QSize(360, 440), QRect(0, 0, 1280, 1024)),
-                 expected);
+        m_main->move(500, 100);
+        QWidget *preview = openWithF5();
+        QVERIFY(preview);
+        const QRect main = m_main->frameGeometry();
+        QCOMPARE(preview->frameGeometry().right() + 1, main.left());
+        QCOMPARE(preview->frameGeometry().top(), main.top());
+        closePreview(preview);
     }
 
     void f5OpensItAndBringsTheSameWindowForward()
