@@ -77,6 +77,16 @@ int embedLength(const QString &written, int column)
     return std::clamp(pixels, 16, 1600);
 }
 
+// The layout takes the picture's size from here, not from a look-up of the picture.
+QTextImageFormat imageFormat(const QUrl &name, QSize size)
+{
+    QTextImageFormat format;
+    format.setName(name.toString());
+    format.setWidth(size.width());
+    format.setHeight(size.height());
+    return format;
+}
+
 } // namespace
 
 frmPreview::frmPreview(Scrap &scrap, QWidget *owner)
@@ -101,6 +111,7 @@ frmPreview::frmPreview(Scrap &scrap, QWidget *owner)
     lblLimit->hide();
     lstProblems = new QListWidget(this);
     lstProblems->setObjectName(QStringLiteral("lstProblems"));
+    lstProblems->setWordWrap(true);
 
     auto *splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(txtPreview);
@@ -182,9 +193,8 @@ void frmPreview::render()
                 cursor.insertText(item.text, charFormat(item.style));
                 continue;
             }
-            QTextImageFormat image;
-            image.setName(item.kind == Inline::Picture ? picture(*document, item.picture)
-                                                       : placeholder(*document, item));
+            QTextImageFormat image = item.kind == Inline::Picture ? picture(*document, item.picture)
+                                                                  : placeholder(*document, item);
             image.setToolTip(item.text);
             cursor.insertImage(image);
         }
@@ -203,13 +213,15 @@ void frmPreview::render()
     delete old;
 }
 
-QString frmPreview::picture(QTextDocument &document, const QString &path)
+QTextImageFormat frmPreview::picture(QTextDocument &document, const QString &path)
 {
     const QUrl name(QStringLiteral("picture:") + path);
-    if (QMovie *movie = m_movies.value(path)) {
-        document.addResource(QTextDocument::ImageResource, name, movie->currentPixmap());
-        return name.toString();
-    }
+    const auto shown = [&](const QPixmap &pixmap) {
+        document.addResource(QTextDocument::ImageResource, name, pixmap);
+        return imageFormat(name, pixmap.size());
+    };
+    if (QMovie *movie = m_movies.value(path))
+        return shown(movie->currentPixmap());
     // Animated where the pickers animate it.
     if (QImageReader(path).supportsAnimation()) {
         auto *movie = new QMovie(path, QByteArray(), this);
@@ -220,14 +232,12 @@ QString frmPreview::picture(QTextDocument &document, const QString &path)
             txtPreview->viewport()->update();
         });
         movie->start();
-        document.addResource(QTextDocument::ImageResource, name, movie->currentPixmap());
-    } else {
-        document.addResource(QTextDocument::ImageResource, name, builtInPicture(path));
+        return shown(movie->currentPixmap());
     }
-    return name.toString();
+    return shown(builtInPicture(path));
 }
 
-QString frmPreview::placeholder(QTextDocument &document, const Inline &item)
+QTextImageFormat frmPreview::placeholder(QTextDocument &document, const Inline &item)
 {
     QString label;
     bool embed = true;
@@ -262,12 +272,13 @@ QString frmPreview::placeholder(QTextDocument &document, const Inline &item)
         painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
         painter.setPen(palette().color(QPalette::Text));
         painter.setFont(font());
-        painter.drawText(image.rect().adjusted(4, 2, -4, -2),
-                         Qt::AlignCenter | Qt::TextWrapAnywhere, label);
+        // One line, shortened in the middle: an embed may be as low as a player's 20 pixels.
+        painter.drawText(image.rect(), Qt::AlignCenter,
+                         metrics.elidedText(label, Qt::ElideMiddle, size.width() - 8));
     }
     const QUrl name(QStringLiteral("placeholder:%1").arg(document.characterCount()));
     document.addResource(QTextDocument::ImageResource, name, image);
-    return name.toString();
+    return imageFormat(name, size);
 }
 
 void frmPreview::lstProblems_Activated(QListWidgetItem *item)

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QMap>
+#include <QTextImageFormat>
 #include <QTimer>
 
 class QLabel;
@@ -40,8 +41,8 @@ private:
     void txtScrap_Change();
     void lstProblems_Activated(QListWidgetItem *item);
     void render();
-    QString picture(QTextDocument &document, const QString &path);
-    QString placeholder(QTextDocument &document, const preview::Inline &item);
+    QTextImageFormat picture(QTextDocument &document, const QString &path);
+    QTextImageFormat placeholder(QTextDocument &document, const preview::Inline &item);
 
     QTextEdit *txtPreview = nullptr;
     QLabel *lblLimit = nullptr;
