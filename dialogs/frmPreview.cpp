@@ -206,6 +206,17 @@ void frmPreview::render()
     cursor.insertText(markup::signatureLine(), signature);
     cursor.endEditBlock();
 
+    // A picture gone from the scrap stops playing.
+    for (auto it = m_movies.begin(); it != m_movies.end();) {
+        if (m_shownPictures.contains(it.key())) {
+            ++it;
+        } else {
+            delete it.value();
+            it = m_movies.erase(it);
+        }
+    }
+    m_shownPictures.clear();
+
     QTextDocument *old = txtPreview->document();
     const int scrolled = txtPreview->verticalScrollBar()->value();
     txtPreview->setDocument(document);
@@ -215,6 +226,7 @@ void frmPreview::render()
 
 QTextImageFormat frmPreview::picture(QTextDocument &document, const QString &path)
 {
+    m_shownPictures.insert(path);
     const QUrl name(QStringLiteral("picture:") + path);
     const auto shown = [&](const QPixmap &pixmap) {
         document.addResource(QTextDocument::ImageResource, name, pixmap);

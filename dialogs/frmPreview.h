@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QMap>
+#include <QSet>
 #include <QTextImageFormat>
 #include <QTimer>
 
@@ -52,4 +53,5 @@ private:
     preview::Analysis m_analysis;
     // The palettes' animated pictures, each played once however often the scrap shows it.
     QMap<QString, QMovie *> m_movies;
+    QSet<QString> m_shownPictures; // by the render under way
 };
