@@ -336,8 +336,9 @@ void tst_preview::theFormattingCommandsOutputIsRecognised()
         const markup::Wrap wrap = markup::colourTag(colour);
         scrap += wrap.opening + QLatin1Char('w') + wrap.closing;
     }
-    for (int index = 0; index < 3; ++index) {
-        const markup::Wrap wrap = markup::formatTag(index);
+    for (const markup::Format format :
+         {markup::Format::Bold, markup::Format::Italic, markup::Format::Underline}) {
+        const markup::Wrap wrap = markup::formatTag(format);
         scrap += wrap.opening + QLatin1Char('w') + wrap.closing + wrap.marker;
     }
     const markup::Wrap paragraph =

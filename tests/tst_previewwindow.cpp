@@ -143,7 +143,7 @@ private Q_SLOTS:
         click(m_main.get(), u"cmdFormat_0"_qs);
         QTRY_COMPARE(problemsIn(preview), QStringList{u"Line 1, column 3: [B] is not closed."_qs});
 
-        m_main->toolWindows().openPicker(ToolWindows::Yahoo);
+        m_main->toolWindows().openPicker(ToolWindows::Picker::Yahoo);
         QWidget *yahoo = m_main->toolWindows().picker();
         QTRY_VERIFY(fadedIn(yahoo));
         QTest::mouseClick(child(yahoo, u"imgYahoo_5"_qs), Qt::LeftButton);
