@@ -271,7 +271,10 @@ void frmMain::addCommands()
     preview->setShortcut(QKeySequence(Qt::Key_F5));
     preview->setShortcutContext(Qt::WindowShortcut);
     addAction(preview);
-    connect(preview, &QAction::triggered, this, [this] { m_toolWindows->openPreview(); });
+    connect(preview, &QAction::triggered, this, [this] {
+        if (!isClosing())
+            m_toolWindows->openPreview();
+    });
     txtScrap->addContextMenuAction(preview);
 }
 
