@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "Accessibility.h"
 #include "commondlg/clsComDlg.h"
 #include "editing/RichMedia.h"
 #include "editing/ScrapBox.h"
@@ -22,9 +23,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
@@ -105,6 +109,8 @@ frmMain::frmMain(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     buildControls();
+    buildKeyboard();
+    presentToAssistiveTechnology();
     Form_Load();
     new ActivationFallback(this, [this] { Form_Activate(); });
 }
@@ -278,6 +284,75 @@ void frmMain::addCommands()
     txtScrap->addContextMenuAction(preview);
 }
 
+void frmMain::buildKeyboard()
+{
+    struct Command
+    {
+        QKeySequence keys;
+        QString text;
+        QAbstractButton *control;
+    };
+    const std::array<Command, 11> commands = {{
+        {QKeySequence(Qt::CTRL | Qt::Key_B), QStringLiteral("Bold"), cmdFormat->button(0)},
+        {QKeySequence(Qt::CTRL | Qt::Key_I), QStringLiteral("Italic"), cmdFormat->button(1)},
+        {QKeySequence(Qt::CTRL | Qt::Key_U), QStringLiteral("Underline"), cmdFormat->button(2)},
+        {QKeySequence(Qt::CTRL | Qt::Key_N), QStringLiteral("New Scrap"), cmdMain->button(0)},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), QStringLiteral("Open Saved Scrap..."),
+         cmdMain->button(1)},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), QStringLiteral("Save Scrap..."), cmdMain->button(2)},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), QStringLiteral("Copy Scrap"),
+         cmdMain->button(3)},
+        {QKeySequence(Qt::CTRL | Qt::Key_1), QStringLiteral("Orkut Emoticons..."),
+         cmdInsertIcons->button(0)},
+        {QKeySequence(Qt::CTRL | Qt::Key_2), QStringLiteral("Yahoo Emoticons..."),
+         cmdInsertIcons->button(1)},
+        {QKeySequence(Qt::CTRL | Qt::Key_3), QStringLiteral("More Emoticons..."),
+         cmdInsertIcons->button(2)},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), QStringLiteral("Flash..."),
+         cmdInsertRich->button(2)},
+    }};
+    for (const Command &command : commands) {
+        auto *action = new QAction(command.text, this);
+        action->setShortcut(command.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        // Through the control itself, so a shortcut is in every way the click.
+        connect(action, &QAction::triggered, command.control, &QAbstractButton::click);
+        addAction(action);
+        m_commandActions.append(action);
+    }
+    // The box would keep some of these keys for itself (Ctrl+U deletes the line in some key
+    // schemes): the window's commands come first.
+    txtScrap->installEventFilter(this);
+    txtScrap->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(txtScrap, &QWidget::customContextMenuRequested, this, &frmMain::txtScrap_ContextMenu);
+}
+
+void frmMain::presentToAssistiveTechnology()
+{
+    txtScrap->setAccessibleName(QStringLiteral("Scrap"));
+    const std::array<std::pair<const char *, QComboBox *>, 4> lists = {{
+        {"Label5", cboColor},
+        {"Label3", cboAlign},
+        {"Label2", cboFont},
+        {"Label4", cboFontSize},
+    }};
+    for (const auto &[captionName, list] : lists) {
+        auto *caption = findChild<QLabel *>(QLatin1String(captionName));
+        caption->setBuddy(list);
+        QString name = caption->text();
+        name.chop(1); // the colon
+        list->setAccessibleName(name);
+        accessibility::present(list, QAccessible::ComboBox, [list] { list->showPopup(); });
+    }
+    const std::array<QString, 3> formats = {QStringLiteral("Bold"), QStringLiteral("Italic"),
+                                            QStringLiteral("Underline")};
+    for (size_t i = 0; i < formats.size(); ++i)
+        cmdFormat->button(int(i))->setAccessibleName(formats[i]);
+    accessibility::present(lblCommuLink, QAccessible::Link, [this] { lblCommuLink_Click(); });
+    accessibility::present(lblCount, QAccessible::StatusBar);
+    findChild<QLabel *>(QStringLiteral("Image1"))->setAccessibleName(QStringLiteral("Emoticons"));
+}
+
 void frmMain::Form_Load()
 {
     cboColor->addItems(markup::colourNames());
@@ -375,6 +450,29 @@ void frmMain::txtScrap_Change()
         counterPalette.setColor(QPalette::WindowText, colour);
         lblCount->setPalette(counterPalette);
     }
+}
+
+void frmMain::txtScrap_ContextMenu(const QPoint &position)
+{
+    // The box owns the menu: should the window go while the menu is open, the menu goes too.
+    const QPointer<QMenu> menu = txtScrap->createStandardContextMenu(position);
+    menu->addSeparator();
+    menu->addActions(m_commandActions);
+    menu->exec(txtScrap->viewport()->mapToGlobal(position));
+    delete menu.data();
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtScrap && event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+        for (const QAction *action : std::as_const(m_commandActions))
+            if (action->shortcut() == pressed) {
+                event->ignore();
+                return true;
+            }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmMain::lblCommuLink_Click()

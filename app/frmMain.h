@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 
+class QAction;
 class QButtonGroup;
 class QComboBox;
 class QLabel;
@@ -60,17 +61,22 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void buildControls();
+    // The main window's shortcuts, and the same commands in the scrap box's context menu.
+    void buildKeyboard();
+    void presentToAssistiveTechnology();
     void Form_Load();
     void Form_Activate();
     // False when a close is already under way and this request adds nothing.
     bool Form_QueryUnload();
 
     void txtScrap_Change();
+    void txtScrap_ContextMenu(const QPoint &position);
     void lblCommuLink_Click();
     void cboColor_Click();
     void cmdFormat_Click(int index);
@@ -101,4 +107,5 @@ private:
     QButtonGroup *cmdInsertRich = nullptr;
     QButtonGroup *cmdInsertIcons = nullptr;
     QButtonGroup *cmdMain = nullptr;
+    QList<QAction *> m_commandActions;
 };

@@ -6,9 +6,22 @@
 #include "platform/Twips.h"
 #include "resources/Pictures.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <algorithm>
 #include <vector>
+
+namespace {
+
+// Typed letters further apart than this start a new search.
+constexpr qint64 kTypeAheadPauseMs = 1000;
+
+bool isArrow(int key)
+{
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+} // namespace
 
 EmoticonPicker::EmoticonPicker(const palettes::Palette &palette, Scrap &scrap, QWidget *owner)
     : ToolForm(owner, scrap, QString::fromLatin1(palette.formName),
@@ -28,6 +41,8 @@ void EmoticonPicker::buildControls()
                                       m_palette.closeHeight));
     cmdClose->setFocus();
     setCancelButton(cmdClose);
+    // Arrows on Close lead into the pictures instead of along the tab order.
+    cmdClose->installEventFilter(this);
     connect(cmdClose, &QPushButton::clicked, this, &EmoticonPicker::cmdClose_Click);
 
     std::vector<PictureControl *> byArea;
@@ -40,6 +55,9 @@ void EmoticonPicker::buildControls()
             QRect(twips::point(entry.left, entry.top), QSize(entry.width, entry.height)));
         if (entry.tooltip)
             picture->setToolTip(QString::fromLatin1(entry.tooltip));
+        picture->setAccessibleName(entry.tooltip ? QString::fromLatin1(entry.tooltip)
+                                                 : QStringLiteral("Emoticon %1").arg(entry.index));
+        picture->setAccessibleDescription(m_palette.text(entry));
         const int index = entry.index;
         connect(picture, &PictureControl::clicked, this, [this, index] { img_Click(index); });
         connect(picture, &PictureControl::doubleClicked, this,
@@ -56,6 +74,27 @@ void EmoticonPicker::buildControls()
     });
     for (PictureControl *picture : byArea)
         picture->raise();
+    arrangeRows();
+}
+
+void EmoticonPicker::arrangeRows()
+{
+    std::vector<PictureControl *> byTop(m_pictures.begin(), m_pictures.end());
+    std::stable_sort(byTop.begin(), byTop.end(),
+                     [](const QWidget *a, const QWidget *b) { return a->y() < b->y(); });
+    // A picture whose middle lies below the first picture of the current row starts the next
+    // row: the palettes place their rows on a grid, with a few pictures a little off it.
+    for (PictureControl *picture : byTop) {
+        if (m_rows.empty() ||
+            picture->geometry().center().y() > m_rows.back().front()->geometry().bottom())
+            m_rows.emplace_back();
+        m_rows.back().push_back(picture);
+    }
+    for (auto &row : m_rows) {
+        std::stable_sort(row.begin(), row.end(),
+                         [](const QWidget *a, const QWidget *b) { return a->x() < b->x(); });
+        m_readingOrder.insert(m_readingOrder.end(), row.begin(), row.end());
+    }
 }
 
 void EmoticonPicker::Form_Load()
@@ -91,4 +130,99 @@ void EmoticonPicker::img_DblClick(int index)
         return;
     img_Click(index);
     img_Click(index);
+}
+
+bool EmoticonPicker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cmdClose && event->type() == QEvent::KeyPress &&
+        isArrow(static_cast<QKeyEvent *>(event)->key())) {
+        moveFocus(static_cast<QKeyEvent *>(event)->key());
+        return true;
+    }
+    return ToolForm::eventFilter(watched, event);
+}
+
+void EmoticonPicker::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool plain =
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (isArrow(key) || key == Qt::Key_Home || key == Qt::Key_End) {
+        moveFocus(key);
+        return;
+    }
+    if (plain && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+        typeAhead(event->text());
+        return;
+    }
+    ToolForm::keyPressEvent(event);
+}
+
+PictureControl *EmoticonPicker::focusedPicture() const
+{
+    auto *focused = qobject_cast<PictureControl *>(focusWidget());
+    return focused && focused->hasFocus() ? focused : nullptr;
+}
+
+void EmoticonPicker::focusPicture(PictureControl *picture)
+{
+    // Shown with its focus frame, however the focus came to it.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    picture->setFocus(Qt::OtherFocusReason);
+}
+
+void EmoticonPicker::moveFocus(int key)
+{
+    if (isClosing() || m_readingOrder.empty())
+        return;
+    PictureControl *current = focusedPicture();
+    const auto at = std::find(m_readingOrder.begin(), m_readingOrder.end(), current);
+    if (key == Qt::Key_Home || (!current && isArrow(key))) {
+        focusPicture(m_readingOrder.front());
+    } else if (key == Qt::Key_End) {
+        focusPicture(m_readingOrder.back());
+    } else if (key == Qt::Key_Left) {
+        if (at != m_readingOrder.begin())
+            focusPicture(*(at - 1));
+    } else if (key == Qt::Key_Right) {
+        if (at + 1 != m_readingOrder.end())
+            focusPicture(*(at + 1));
+    } else {
+        const auto row = std::find_if(m_rows.begin(), m_rows.end(), [current](const auto &r) {
+            return std::find(r.begin(), r.end(), current) != r.end();
+        });
+        const bool up = key == Qt::Key_Up;
+        if ((up && row == m_rows.begin()) || (!up && row + 1 == m_rows.end()))
+            return;
+        const auto &next = up ? *(row - 1) : *(row + 1);
+        const int x = current->geometry().center().x();
+        focusPicture(
+            *std::min_element(next.begin(), next.end(), [x](const QWidget *a, const QWidget *b) {
+                return std::abs(a->geometry().center().x() - x) <
+                       std::abs(b->geometry().center().x() - x);
+            }));
+    }
+}
+
+void EmoticonPicker::typeAhead(const QString &text)
+{
+    if (isClosing())
+        return;
+    if (!m_sinceTyped.isValid() || m_sinceTyped.elapsed() > kTypeAheadPauseMs)
+        m_typed.clear();
+    m_sinceTyped.start();
+    m_typed += text;
+    const qsizetype count = qsizetype(m_readingOrder.size());
+    const auto at = std::find(m_readingOrder.begin(), m_readingOrder.end(), focusedPicture());
+    // A first letter looks past the focused picture; further letters may keep it.
+    qsizetype start = at == m_readingOrder.end() ? 0 : at - m_readingOrder.begin();
+    if (m_typed.size() == 1 && at != m_readingOrder.end())
+        ++start;
+    for (qsizetype i = 0; i < count; ++i) {
+        PictureControl *picture = m_readingOrder[size_t((start + i) % count)];
+        if (picture->toolTip().startsWith(m_typed, Qt::CaseInsensitive)) {
+            focusPicture(picture);
+            return;
+        }
+    }
 }

@@ -3,7 +3,9 @@
 #include "ToolForm.h"
 #include "resources/Palettes.h"
 
+#include <QElapsedTimer>
 #include <QMap>
+#include <vector>
 
 class PictureClock;
 class PictureControl;
@@ -20,6 +22,10 @@ public:
 
     const palettes::Palette &palette() const { return m_palette; }
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildControls();
     void Form_Load();
@@ -29,9 +35,20 @@ private:
     // imgOrkut_DblClick; the other palettes ignore the double-click notification.
     void img_DblClick(int index);
 
+    // The keyboard's way through the pictures: rows from the top, each from left to right.
+    void arrangeRows();
+    PictureControl *focusedPicture() const;
+    void focusPicture(PictureControl *picture);
+    void moveFocus(int key);
+    void typeAhead(const QString &text);
+
     const palettes::Palette &m_palette;
     // Every animated picture of the window runs on it.
     PictureClock *m_clock;
     QPushButton *cmdClose = nullptr;
     QMap<int, PictureControl *> m_pictures;
+    std::vector<std::vector<PictureControl *>> m_rows;
+    std::vector<PictureControl *> m_readingOrder;
+    QString m_typed;
+    QElapsedTimer m_sinceTyped;
 };

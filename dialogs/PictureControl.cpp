@@ -2,6 +2,7 @@
 
 #include "PictureClock.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
@@ -9,7 +10,8 @@
 PictureControl::PictureControl(const QString &picture, PictureClock &clock, QWidget *parent)
     : QAbstractButton(parent)
 {
-    // The pickers' tab order holds only their Close button.
+    // The pickers' tab order holds only their Close button; the picker gives a picture the
+    // focus when the arrow keys ask for it.
     setFocusPolicy(Qt::NoFocus);
     if (!picture.isEmpty())
         clock.add(this, PictureFrames::of(picture));
@@ -45,4 +47,23 @@ void PictureControl::mouseDoubleClickEvent(QMouseEvent *event)
     event->accept();
     if (event->button() == Qt::LeftButton)
         Q_EMIT doubleClicked();
+}
+
+void PictureControl::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!event->isAutoRepeat())
+            click();
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        event->ignore(); // for the picker, which knows where the pictures lie
+        return;
+    default:
+        QAbstractButton::keyPressEvent(event); // Space clicks on its release
+    }
 }

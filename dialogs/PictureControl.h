@@ -10,7 +10,8 @@ class PictureClock;
 // window's clock.
 //
 // A click is a left press and release on the control. The second press of a double-click
-// arrives as a double-click notification instead, so it is never also a click.
+// arrives as a double-click notification instead, so it is never also a click. From the
+// keyboard, Return and Space click; the picker moves the focus between its pictures.
 class PictureControl : public QAbstractButton
 {
     Q_OBJECT
@@ -33,6 +34,7 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QPixmap m_picture;

@@ -36,6 +36,7 @@ void frmFlash::buildControls()
             l->setFont(twips::tahoma(true));
         l->move(twips::point(left, top));
         l->adjustSize();
+        return l;
     };
     // A separator as long as the design draws it, past the window's right edge.
     const auto line = [this](const QString &name, int top) {
@@ -58,16 +59,27 @@ void frmFlash::buildControls()
         return b;
     };
 
-    label(QStringLiteral("Label1_0"), QStringLiteral("Flash File URL:"), 120, 120, true);
+    // Each box is named for assistive technology by its caption, without the colon.
+    const auto captionOf = [](QLabel *caption, QLineEdit *named) {
+        caption->setBuddy(named);
+        named->setAccessibleName(caption->text().chopped(1));
+    };
+    QLabel *urlCaption =
+        label(QStringLiteral("Label1_0"), QStringLiteral("Flash File URL:"), 120, 120, true);
     line(QStringLiteral("Line1_0"), 360);
     txtURL = box(QStringLiteral("txtURL"), twips::rect(120, 480, 4575, 345));
+    captionOf(urlCaption, txtURL);
     label(QStringLiteral("Label1_1"), QStringLiteral("Height X Width:"), 120, 1080, true);
     line(QStringLiteral("Line1_1"), 1320);
-    label(QStringLiteral("Label2_0"), QStringLiteral("Height:"), 240, 1560, false);
+    QLabel *heightCaption =
+        label(QStringLiteral("Label2_0"), QStringLiteral("Height:"), 240, 1560, false);
     txtHeight = box(QStringLiteral("txtHeight"), twips::rect(840, 1495, 735, 325));
+    captionOf(heightCaption, txtHeight);
     label(QStringLiteral("Label4"), QStringLiteral("Pixels"), 1680, 1560, false);
-    label(QStringLiteral("Label2_1"), QStringLiteral("Width:"), 240, 1920, false);
+    QLabel *widthCaption =
+        label(QStringLiteral("Label2_1"), QStringLiteral("Width:"), 240, 1920, false);
     txtWidth = box(QStringLiteral("txtWidth"), twips::rect(840, 1860, 735, 325));
+    captionOf(widthCaption, txtWidth);
     label(QStringLiteral("Label5"), QStringLiteral("Pixels"), 1680, 1920, false);
     label(QStringLiteral("Label3"), QStringLiteral("OR"), 2520, 1680, true);
 
