@@ -160,8 +160,8 @@ void EmoticonPicker::keyPressEvent(QKeyEvent *event)
 
 PictureControl *EmoticonPicker::focusedPicture() const
 {
-    auto *focused = qobject_cast<PictureControl *>(focusWidget());
-    return focused && focused->hasFocus() ? focused : nullptr;
+    // The picture focused last, also while the main window is the active one.
+    return qobject_cast<PictureControl *>(focusWidget());
 }
 
 void EmoticonPicker::focusPicture(PictureControl *picture)

@@ -276,7 +276,44 @@ private:
         return s;
     }
     ScrapBox *box() const { return m_window.txtScrap; }
-    void press(const QString &name) { click(&m_window, name); }
+    // A command by its button, or now and then by its shortcut, wherever the focus is.
+    void press(const QString &name)
+    {
+        static const QHash<QString, QKeyCombination> kShortcuts = {
+            {QStringLiteral("cmdFormat_0"), QKeyCombination(Qt::CTRL, Qt::Key_B)},
+            {QStringLiteral("cmdFormat_1"), QKeyCombination(Qt::CTRL, Qt::Key_I)},
+            {QStringLiteral("cmdFormat_2"), QKeyCombination(Qt::CTRL, Qt::Key_U)},
+            {QStringLiteral("cmdMain_0"), QKeyCombination(Qt::CTRL, Qt::Key_N)},
+            {QStringLiteral("cmdMain_1"), QKeyCombination(Qt::CTRL, Qt::Key_O)},
+            {QStringLiteral("cmdMain_2"), QKeyCombination(Qt::CTRL, Qt::Key_S)},
+            {QStringLiteral("cmdMain_3"), QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_C)},
+            {QStringLiteral("cmdInsertIcons_0"), QKeyCombination(Qt::CTRL, Qt::Key_1)},
+            {QStringLiteral("cmdInsertIcons_1"), QKeyCombination(Qt::CTRL, Qt::Key_2)},
+            {QStringLiteral("cmdInsertIcons_2"), QKeyCombination(Qt::CTRL, Qt::Key_3)},
+            {QStringLiteral("cmdInsertRich_2"), QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_F)},
+        };
+        const auto keys = kShortcuts.constFind(name);
+        if (keys != kShortcuts.cend() && QApplication::activeWindow() == &m_window && chance(40)) {
+            say(QStringLiteral(" [%1]").arg(QKeySequence(*keys).toString()));
+            QWidget *focus = m_window.focusWidget() ? m_window.focusWidget() : box();
+            QTest::keyClick(focus, keys->key(), keys->keyboardModifiers());
+            // As QTest's mouse click does: what the command queued runs before the next step.
+            QCoreApplication::processEvents();
+            return;
+        }
+        click(&m_window, name);
+    }
+
+    // Home, then Right until the picture has the focus, then Return or Space.
+    void pickByKeys(QWidget *picker, QWidget *picture)
+    {
+        QApplication::setActiveWindow(picker);
+        QTest::keyClick(picker->focusWidget(), Qt::Key_Home);
+        for (int i = 0; i < 100 && picker->focusWidget() != picture; ++i)
+            QTest::keyClick(picker->focusWidget(), Qt::Key_Right);
+        QVERIFY2(picker->focusWidget() == picture, "every picture is reached by the arrow keys");
+        QTest::keyClick(picture, chance(50) ? Qt::Key_Return : Qt::Key_Space);
+    }
 
     void actType()
     {
@@ -594,6 +631,13 @@ private:
         }
         QWidget *picture = child(picker, name);
         QVERIFY2(picture, qPrintable(name));
+        if (chance(35)) {
+            say(QStringLiteral("keys to %1").arg(name));
+            pickByKeys(picker, picture);
+            m_model.snapshot(); // one pick, whichever palette
+            m_model.replaceSelection(inserted);
+            return;
+        }
         const bool twice = chance(20);
         say(QStringLiteral("%1 %2").arg(twice ? u"double-click" : u"click", name));
         // Near the top-left corner, clear of any overlapping neighbour. A double-click goes
