@@ -25,7 +25,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -266,7 +265,6 @@ void frmMain::buildControls()
     connect(cmdInsertRich, &QButtonGroup::idClicked, this, &frmMain::cmdInsertRich_Click);
     connect(cmdInsertIcons, &QButtonGroup::idClicked, this, &frmMain::cmdInsertIcons_Click);
     connect(cmdMain, &QButtonGroup::idClicked, this, &frmMain::cmdMain_Click);
-    addCommands();
 }
 
 void frmMain::addCommands()
@@ -281,7 +279,7 @@ void frmMain::addCommands()
         if (!isClosing())
             m_toolWindows->openPreview();
     });
-    txtScrap->addContextMenuAction(preview);
+    m_commandActions.append(preview);
 }
 
 void frmMain::buildKeyboard()
@@ -320,11 +318,13 @@ void frmMain::buildKeyboard()
         addAction(action);
         m_commandActions.append(action);
     }
+    addCommands();
+    // The box's context menu offers them all after its own entries.
+    for (QAction *action : std::as_const(m_commandActions))
+        txtScrap->addContextMenuAction(action);
     // The box would keep some of these keys for itself (Ctrl+U deletes the line in some key
     // schemes): the window's commands come first.
     txtScrap->installEventFilter(this);
-    txtScrap->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(txtScrap, &QWidget::customContextMenuRequested, this, &frmMain::txtScrap_ContextMenu);
 }
 
 void frmMain::presentToAssistiveTechnology()
@@ -450,16 +450,6 @@ void frmMain::txtScrap_Change()
         counterPalette.setColor(QPalette::WindowText, colour);
         lblCount->setPalette(counterPalette);
     }
-}
-
-void frmMain::txtScrap_ContextMenu(const QPoint &position)
-{
-    // The box owns the menu: should the window go while the menu is open, the menu goes too.
-    const QPointer<QMenu> menu = txtScrap->createStandardContextMenu(position);
-    menu->addSeparator();
-    menu->addActions(m_commandActions);
-    menu->exec(txtScrap->viewport()->mapToGlobal(position));
-    delete menu.data();
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)

@@ -76,7 +76,6 @@ private:
     bool Form_QueryUnload();
 
     void txtScrap_Change();
-    void txtScrap_ContextMenu(const QPoint &position);
     void lblCommuLink_Click();
     void cboColor_Click();
     void cmdFormat_Click(int index);

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextBlockUserData>
@@ -379,9 +380,10 @@ QMenu *ScrapBox::createContextMenu()
 
 void ScrapBox::contextMenuEvent(QContextMenuEvent *event)
 {
-    QMenu *menu = createContextMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    // The box owns the menu: should the box go while the menu is open, the menu goes too.
+    const QPointer<QMenu> menu = createContextMenu();
+    menu->exec(event->globalPos());
+    delete menu.data();
 }
 
 void ScrapBox::onContentsChanged()

@@ -268,7 +268,8 @@ private Q_SLOTS:
                               u"New Scrap\tCtrl+N"_qs, u"Open Saved Scrap...\tCtrl+O"_qs,
                               u"Save Scrap...\tCtrl+S"_qs, u"Copy Scrap\tCtrl+Shift+C"_qs,
                               u"Orkut Emoticons...\tCtrl+1"_qs, u"Yahoo Emoticons...\tCtrl+2"_qs,
-                              u"More Emoticons...\tCtrl+3"_qs, u"Flash...\tCtrl+Shift+F"_qs}));
+                              u"More Emoticons...\tCtrl+3"_qs, u"Flash...\tCtrl+Shift+F"_qs,
+                              u"Preview\tF5"_qs}));
         QCOMPARE(box()->text(), u"one [B] two [/B]"_qs);
     }
 
