@@ -402,10 +402,16 @@ bool ScrapBox::fitWrappingToLongLines(int position, int added)
     const QTextBlock last = doc->findBlock(position + added);
     for (QTextBlock block = doc->findBlock(position); block.isValid(); block = block.next()) {
         const int length = block.length() - 1;
-        if (!block.userData() && length > kLongLine)
+        if (!block.userData() && length > kLongLine) {
             block.setUserData(new LongLineMark(m_longLines));
-        else if (block.userData() && length <= kNoLongerLong)
+            // A laid-out line normally drops its glyphs and break opportunities, and every
+            // later question about the caret's place (painting it, moving it) works them out
+            // again for the whole line. A long line keeps them until it changes.
+            block.layout()->setCacheEnabled(true);
+        } else if (block.userData() && length <= kNoLongerLong) {
             block.setUserData(nullptr);
+            block.layout()->setCacheEnabled(false);
+        }
         if (block == last)
             break;
     }

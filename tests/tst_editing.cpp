@@ -6,6 +6,8 @@
 #include <QAbstractItemView>
 #include <QDropEvent>
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextLayout>
 
 using namespace testing;
 
@@ -32,6 +34,27 @@ class tst_editing : public QObject
     {
         box()->setText(text);
         box()->setSelection(start, length);
+    }
+
+    // Whether the caret's line is laid out as a layout made afresh from its text would be: same
+    // lines, and the caret at the same place in its line (the box's lines start at its margin).
+    bool caretLineLaidOutAsNew() const
+    {
+        const QTextCursor caret = box()->textCursor();
+        QTextLayout *kept = caret.block().layout();
+        QTextLayout fresh(caret.block().text(), box()->document()->defaultFont());
+        fresh.setTextOption(box()->document()->defaultTextOption());
+        const qreal width = kept->lineAt(0).width();
+        fresh.beginLayout();
+        for (QTextLine line = fresh.createLine(); line.isValid(); line = fresh.createLine())
+            line.setLineWidth(width);
+        fresh.endLayout();
+        const int at = caret.positionInBlock();
+        const QTextLine keptLine = kept->lineForTextPosition(at);
+        const QTextLine freshLine = fresh.lineForTextPosition(at);
+        return kept->lineCount() == fresh.lineCount() &&
+               keptLine.lineNumber() == freshLine.lineNumber() &&
+               keptLine.cursorToX(at) - keptLine.x() == freshLine.cursorToX(at);
     }
 
 private Q_SLOTS:
@@ -120,6 +143,16 @@ private Q_SLOTS:
         QCOMPARE(wrap(), QTextOption::WrapAnywhere);
         QCOMPARE(box()->text(), limit + QLatin1Char('z'));
         QCOMPARE(box()->selStart(), limit.size() + 1);
+        // A long line keeps its glyphs from one layout to the next; they follow every change.
+        QVERIFY(caretLineLaidOutAsNew());
+        QTest::keyClicks(box(), QStringLiteral("WiW"));
+        QVERIFY(caretLineLaidOutAsNew());
+        QTest::keyClick(box(), Qt::Key_Backspace);
+        QTest::keyClick(box(), Qt::Key_Home);
+        QVERIFY(caretLineLaidOutAsNew());
+        QTest::keyClick(box(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box()->text(), limit + QStringLiteral("zWiW"));
+        QVERIFY(caretLineLaidOutAsNew());
 
         // Two long lines: the box goes back to word wrapping only once neither is left.
         const QString scrap = QStringLiteral("ab\r\n") + longLine + QStringLiteral("\r\n") +
