@@ -172,6 +172,9 @@ private Q_SLOTS:
         QTest::newRow("surrogate pair across slices")
             << QString(slice - 1, u'a') + QStringLiteral("\U0001F600z")
             << QByteArray(slice - 1, 'a') + "\xF0\x9F\x98\x80z";
+        QTest::newRow("long line over three slices, pair across the second cut")
+            << QString(2 * slice - 1, u'a') + QStringLiteral("\U0001F600z\r\nb")
+            << QByteArray(2 * slice - 1, 'a') + "\xF0\x9F\x98\x80z\r\nb";
         QTest::newRow("lines across four slices") << QStringLiteral("xy\r\n").repeated(slice + 5)
                                                   << QByteArray("xy\r\n").repeated(slice + 5);
         QTest::newRow("paragraph separator is a line break")
