@@ -10,6 +10,9 @@
 #include <QTextBlockUserData>
 #include <QTextCursor>
 #include <QTextDocument>
+// Save walks the document's store in order (ScrapBox::Slices); the public calls look every line
+// up from the start and made a large Save several times slower. The package depends on the exact
+// Qt release for this, and the byte-exact Save tests fail if its layout moves.
 #include <QtGui/private/qtextdocument_p.h>
 #include <algorithm>
 #include <cstring>
