@@ -8,6 +8,7 @@
 #include "MainWindow.h"
 #include "UrlCatcher.h"
 
+#include <QAbstractItemView>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
@@ -325,16 +326,28 @@ private:
     }
 
     // The file dialogs may browse and write anywhere: each event starts inside the test's home.
+    // Not while a menu or an editor of the dialog is open: a user cannot change the dialog's
+    // folder then, and Qt's file list is not made for it (its menu then reads a dropped entry).
     void keepFileDialogsAtHome()
     {
+        if (QApplication::activePopupWidget())
+            return;
         for (QWidget *w : QApplication::topLevelWidgets()) {
             auto *dialog = qobject_cast<QFileDialog *>(w);
-            if (!dialog || !dialog->isVisible())
+            if (!dialog || !dialog->isVisible() || editingAnEntry(dialog))
                 continue;
             const QString shown = dialog->directory().canonicalPath() + u'/';
             if (!shown.startsWith(m_home + u'/'))
                 dialog->setDirectory(m_home);
         }
+    }
+
+    // A name being edited in place in the dialog's file list.
+    static bool editingAnEntry(const QWidget *dialog)
+    {
+        const QWidget *focus = dialog->focusWidget();
+        const QWidget *viewport = focus ? focus->parentWidget() : nullptr;
+        return viewport && qobject_cast<const QAbstractItemView *>(viewport->parentWidget());
     }
 
     // Ends the nested loops one at a time, innermost first, then the run itself.
