@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -385,8 +386,11 @@ bool frmMain::event(QEvent *event)
 {
     const QEvent::Type type = event->type();
     const bool handled = QWidget::event(event);
-    if (type == QEvent::WindowActivate)
-        Form_Activate(); // may destroy the window: nothing follows it
+    // The fade runs the event loop: not inside Qt's activation, which holds on to the windows it
+    // is (de)activating while it sends them the event, so that one destroyed meanwhile would be
+    // touched again.
+    if (type == QEvent::WindowActivate && !bActivated)
+        QTimer::singleShot(0, this, &frmMain::Form_Activate); // may destroy the window
     return handled;
 }
 

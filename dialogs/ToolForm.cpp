@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QTimer>
 
 ToolForm::ToolForm(QWidget *owner, Scrap &scrap, const QString &name, const QString &title,
                    QSize clientTwips, int fadeStep)
@@ -42,8 +43,9 @@ bool ToolForm::event(QEvent *event)
 {
     const QEvent::Type type = event->type();
     const bool handled = QWidget::event(event);
-    if (type == QEvent::WindowActivate)
-        Form_Activate();
+    // As for the main window: the fade's event loop runs after Qt's activation has finished.
+    if (type == QEvent::WindowActivate && !bActivated)
+        QTimer::singleShot(0, this, &ToolForm::Form_Activate);
     return handled;
 }
 

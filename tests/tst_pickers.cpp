@@ -502,6 +502,23 @@ private Q_SLOTS:
         closePicker(picker);
     }
 
+    // The fade runs the event loop, so not inside Qt's activation: Qt holds on to the windows it
+    // activates while it sends them the event, and one destroyed during the fade (a picker
+    // replaced by another) would be touched again.
+    void fadeInRunsAfterTheActivationReturns()
+    {
+        const auto restoreWait = testing::activationWaitOf(60000);
+        DesktopWithoutActivation desktop;
+        QWidget *picker = pressPickerButton(u"frmYahoo"_qs);
+        QVERIFY(picker);
+        const HWND hwnd = platform::handleOf(picker);
+        desktop.activate(picker);
+        QCOMPARE(m_opacity->bytesOf(hwnd), loadBytes());
+        QTRY_VERIFY(fadedIn(picker));
+        QCOMPARE(m_opacity->bytesOf(hwnd), loadBytes() + fadeInBytes(4));
+        closePicker(picker);
+    }
+
     // A picker closed while it waits for its activation fades out and is destroyed; nothing
     // fades it in.
     void closeDuringTheWaitOnlyFadesOut()
@@ -614,10 +631,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, how);
         QPointer<QWidget> orkut;
-        // The fade-in runs as soon as the window is activated, before the click below returns.
+        HWND hwnd{};
+        // The fade-in runs once the window has been activated.
         m_opacity->whenWindowReaches(u"frmOrkut"_qs, 0, 10, [&] {
             orkut = m_main->toolWindows().picker();
             QVERIFY(orkut);
+            hwnd = platform::handleOf(orkut);
             if (how == u"Close")
                 QTest::mouseClick(child<QAbstractButton>(orkut, u"cmdClose"_qs), Qt::LeftButton);
             else if (how == u"Esc")
@@ -637,8 +656,6 @@ private Q_SLOTS:
         QTest::mouseClick(child<QAbstractButton>(m_main.get(), u"cmdInsertIcons_0"_qs),
                           Qt::LeftButton);
         QTRY_VERIFY(m_opacity->triggered());
-        QVERIFY(orkut);
-        const HWND hwnd = platform::handleOf(orkut);
         QTRY_VERIFY(orkut.isNull());
 
         // 0 at load, the fade-in up to 10 %, then one whole fade-out: never opaque.
