@@ -154,6 +154,33 @@ private:
     }
 };
 
+// The main window's own button for a picker.
+inline QString pickerButton(const QString &form)
+{
+    if (form == u"frmOrkut")
+        return QStringLiteral("cmdInsertIcons_0");
+    if (form == u"frmYahoo")
+        return QStringLiteral("cmdInsertIcons_1");
+    return QStringLiteral("cmdInsertIcons_2");
+}
+
+// Presses the main window's own button for a picker: the picker it opened, or nullptr.
+inline QWidget *pressPickerButton(frmMain &main, const QString &form)
+{
+    QTest::mouseClick(child<QAbstractButton>(&main, pickerButton(form)), Qt::LeftButton);
+    QWidget *picker = main.toolWindows().picker();
+    return picker && picker->objectName() == form ? picker : nullptr;
+}
+
+// Opens a picker with the main window's own button and waits for its fade-in.
+inline QWidget *openPicker(frmMain &main, const QString &form)
+{
+    QWidget *picker = pressPickerButton(main, form);
+    if (!picker || !QTest::qWaitFor([picker] { return fadedIn(picker); }))
+        return nullptr;
+    return picker;
+}
+
 // A test's cleanup: every test closes what it opened, and what it discarded is really destroyed.
 // Everything is reset before anything is checked, so that a window left open fails that test only
 // and the next one starts clean.

@@ -58,15 +58,6 @@ const palettes::Palette &paletteOf(const QString &form)
     return palettes::frmOther;
 }
 
-QString pickerButton(const QString &form)
-{
-    if (form == u"frmOrkut")
-        return QStringLiteral("cmdInsertIcons_0");
-    if (form == u"frmYahoo")
-        return QStringLiteral("cmdInsertIcons_1");
-    return QStringLiteral("cmdInsertIcons_2");
-}
-
 } // namespace
 
 class tst_keyboard : public QObject
@@ -112,14 +103,7 @@ private:
         return effect;
     }
 
-    QWidget *openPicker(const QString &form)
-    {
-        QTest::mouseClick(child<QAbstractButton>(m_main.get(), pickerButton(form)), Qt::LeftButton);
-        QWidget *picker = m_main->toolWindows().picker();
-        if (!picker || !QTest::qWaitFor([picker] { return fadedIn(picker); }))
-            return nullptr;
-        return picker;
-    }
+    QWidget *openPicker(const QString &form) { return toolwindows::openPicker(*m_main, form); }
 
     // Keys go where the picker's focus is, as from a keyboard.
     static void pressKeys(QWidget *picker, const QList<int> &keys)

@@ -29,15 +29,6 @@ namespace {
 const QString kYahooBase = QStringLiteral("http://l.yimg.com/us.yimg.com/i/mesg/emoticons7/");
 const QString kOtherHost = QStringLiteral("http://img241.imageshack.us/img241/");
 
-QString pickerButton(const QString &form)
-{
-    if (form == u"frmOrkut")
-        return QStringLiteral("cmdInsertIcons_0");
-    if (form == u"frmYahoo")
-        return QStringLiteral("cmdInsertIcons_1");
-    return QStringLiteral("cmdInsertIcons_2");
-}
-
 } // namespace
 
 class tst_pickers : public QObject
@@ -48,22 +39,11 @@ private:
     std::unique_ptr<frmMain> m_main;
     std::unique_ptr<OpacityLog> m_opacity;
 
-    // Presses the main window's own button for a picker: the picker it opened, or nullptr.
     QWidget *pressPickerButton(const QString &form)
     {
-        QTest::mouseClick(child<QAbstractButton>(m_main.get(), pickerButton(form)), Qt::LeftButton);
-        QWidget *picker = m_main->toolWindows().picker();
-        return picker && picker->objectName() == form ? picker : nullptr;
+        return toolwindows::pressPickerButton(*m_main, form);
     }
-
-    // Opens a picker with the main window's own button and waits for its fade-in.
-    QWidget *openPicker(const QString &form)
-    {
-        QWidget *picker = pressPickerButton(form);
-        if (!picker || !QTest::qWaitFor([picker] { return fadedIn(picker); }))
-            return nullptr;
-        return picker;
-    }
+    QWidget *openPicker(const QString &form) { return toolwindows::openPicker(*m_main, form); }
 
     void clickPicture(QWidget *picker, const QString &name)
     {
