@@ -7,7 +7,8 @@
 // of each is reported apart: it reads the pictures for the first time.
 //
 // Idle cost is the process's CPU time over 10 s of an idle event loop with the Yahoo picker open,
-// less the same with no picker open.
+// less the same with no picker open; beside it, for scale, a timer that does nothing but wake as
+// often as the picker does.
 //
 //     bench_pickers [rounds]      (default 21 openings of each, interleaved)
 
@@ -33,6 +34,9 @@ using namespace bench;
 // The main window's emoticon buttons, cmdInsertIcons_0 and _1.
 constexpr int kOrkutButton = 0;
 constexpr int kYahooButton = 1;
+// How often an idle Yahoo picker wakes, 49 times a second (the distinct moments at which its
+// animated pictures' frames fall due), in whole milliseconds between wake-ups.
+constexpr int kTimerInterval = 20;
 
 // Watches a window being shown: done once it is active, fully faded in and has been painted.
 class ShownAndPainted : public QObject
@@ -175,6 +179,15 @@ int main(int argc, char *argv[])
     idleCpu(1); // the opening's own work is done
     const double idleYahoo = idleCpu(kIdleSeconds);
     closePicker();
+    // What waking alone costs here: a timer that does nothing, as often as the Yahoo pictures'
+    // own delays make the picker wake (49 distinct moments a second).
+    double idleTimer = 0;
+    {
+        QTimer timer;
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.start(kTimerInterval);
+        idleTimer = idleCpu(kIdleSeconds);
+    }
 
     std::printf("Emoticon pickers: median ms over %d openings (first opening apart)\n\n", rounds);
     std::printf("%-48s %10s %10s\n", "", "median", "first");
@@ -183,8 +196,9 @@ int main(int argc, char *argv[])
                 firstYahoo);
     std::printf("%-48s %10.2f %10.2f\n", "Orkut picker: click to shown and painted", median(orkut),
                 firstOrkut);
-    std::printf("\nCPU time over %d s idle: no picker %.3f s, Yahoo picker open %.3f s\n\n",
-                kIdleSeconds, idleNone, idleYahoo);
+    std::printf("\nCPU time over %d s idle: no picker %.3f s, Yahoo picker open %.3f s, "
+                "a timer of %d Hz alone %.3f s\n\n",
+                kIdleSeconds, idleNone, idleYahoo, 1000 / kTimerInterval, idleTimer);
 
     summary("pickers", QStringLiteral("Yahoo picker opening vs Orkut picker opening"),
             fixed(median(yahoo) / median(orkut)) + QLatin1String("x (") + fixed(median(yahoo)) +
@@ -200,5 +214,10 @@ int main(int argc, char *argv[])
     summary("pickers", QStringLiteral("CPU of an idle open Yahoo picker"),
             fixed(percent) + QLatin1String("% of one core"), QStringLiteral("<= 1%"),
             percent <= 1.0);
+    summary("pickers",
+            QStringLiteral("CPU of a timer that does nothing, waking about as often (%1 Hz)")
+                .arg(1000 / kTimerInterval),
+            fixed(100.0 * (idleTimer - idleNone) / kIdleSeconds) + QLatin1String("% of one core"),
+            QStringLiteral("for reference"), true);
     return 0;
 }

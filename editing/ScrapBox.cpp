@@ -23,8 +23,10 @@ namespace {
 
 // A large text goes into the document a slice at a time (see ScrapBox::setText).
 constexpr qsizetype kSliceLength = qsizetype(1) << 20;
-// And comes out in smaller ones, which stay in the cache while they are converted and written.
+// And comes out in smaller ones, whose bytes stay in the cache until they are written; a run of the
+// document's own store at least kLongRun long goes out as it stands, shorter ones are gathered.
 constexpr int kReadSliceLength = 256 * 1024;
+constexpr int kLongRun = 16 * 1024;
 
 // Breaking at a word boundary costs time that grows with the square of a line that has none: Qt
 // looks for the next break opportunity to the line's end once per screen line. While any line is
@@ -72,18 +74,6 @@ QString fromDocumentText(QString text)
         lineEnd = at;
     }
     return text;
-}
-
-// The document's raw text as text() gives it: each block separator becomes CR LF.
-void appendAsScrapText(QString &out, QStringView raw)
-{
-    for (qsizetype at = raw.indexOf(QChar::ParagraphSeparator); at >= 0;
-         at = raw.indexOf(QChar::ParagraphSeparator)) {
-        out.append(raw.first(at));
-        out.append(u"\r\n");
-        raw = raw.sliced(at + 1);
-    }
-    out.append(raw);
 }
 
 // Paste and drop take text and nothing else. The base class's rich path is never taken: the
@@ -151,18 +141,23 @@ ScrapBox::~ScrapBox()
 
 QString ScrapBox::toDocumentText(QString text)
 {
-    if (!text.contains(QLatin1Char('\r')))
+    const auto isBreak = [](QChar c) {
+        return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    };
+    if (std::none_of(text.cbegin(), text.cend(), isBreak))
         return text;
-    // CR LF and a lone CR each become one LF, in a single pass (see fromDocumentText), in place
-    // when the caller handed over the only copy.
+    // CR LF, a lone CR and a lone LF each become one separator, in a single pass (see
+    // fromDocumentText), in place when the caller handed over the only copy. The document keeps
+    // the text it is given as it is, with a separator of its own after it for each line break;
+    // given separators already, its lines and breaks lie in order, and Save reads them as one.
     QChar *const begin = text.data();
     const QChar *const end = begin + text.size();
     QChar *out = begin;
     for (const QChar *in = begin; in != end; ++in) {
-        if (*in != QLatin1Char('\r'))
+        if (!isBreak(*in))
             *out++ = *in;
-        else if (in + 1 == end || in[1] != QLatin1Char('\n'))
-            *out++ = QLatin1Char('\n');
+        else if (*in == QLatin1Char('\n') || in + 1 == end || in[1] != QLatin1Char('\n'))
+            *out++ = QChar::ParagraphSeparator;
     }
     text.truncate(out - begin);
     return text;
@@ -183,12 +178,14 @@ struct ScrapBox::Slices::Reader
     {
     }
 
-    QString buffer;
+    QString buffer; // shares the document's store, which stays as it is while the box does
     QTextDocumentPrivate::FragmentIterator fragment;
     int offset = 0; // into the current piece
     int left;       // characters not read yet
-    QString carry;
     QString slice;
+
+    // The next run of pieces that lie in order in the store.
+    QStringView nextRun();
 };
 
 ScrapBox::Slices::Slices(const ScrapBox &box) : m_reader(std::make_unique<Reader>(box.document()))
@@ -197,38 +194,59 @@ ScrapBox::Slices::Slices(const ScrapBox &box) : m_reader(std::make_unique<Reader
 
 ScrapBox::Slices::~Slices() = default;
 
+QStringView ScrapBox::Slices::Reader::nextRun()
+{
+    if (left <= 0)
+        return {};
+    const qsizetype start = fragment.value()->stringPosition + offset;
+    qsizetype length = 0;
+    const QChar *const store = buffer.constData();
+    while (left > 0 && length < kReadSliceLength) {
+        const QTextFragmentData *piece = fragment.value();
+        if (length > 0 && piece->stringPosition != start + length) {
+            // A text given to the document keeps its line breaks where they were, while each
+            // block separator made for one lies at the store's end: the one in place reads the
+            // same and keeps the run going.
+            const bool separator = piece->size_array[0] == 1 &&
+                                   store[piece->stringPosition] == QChar::ParagraphSeparator;
+            if (!separator || start + length >= buffer.size() ||
+                store[start + length] != QChar::ParagraphSeparator)
+                break;
+            ++length;
+            --left;
+            ++fragment;
+            continue;
+        }
+        const int size = int(piece->size_array[0]);
+        const int taken = std::min({size - offset, left, int(kReadSliceLength - length)});
+        length += taken;
+        left -= taken;
+        offset += taken;
+        if (offset < size)
+            break;
+        ++fragment;
+        offset = 0;
+    }
+    return QStringView(buffer).sliced(start, length);
+}
+
 QStringView ScrapBox::Slices::next()
 {
-    Reader &r = *m_reader;
     // The document's pieces are read in order straight from its own store: looking a position
     // up costs a search of the whole document for every line, which made a large Save slow.
+    // Pieces that also follow each other in the store, as a loaded text's lines and line breaks
+    // do, are one run, handed out as the store itself; short runs, as an edited text has, are
+    // gathered into slices of a useful size.
+    Reader &r = *m_reader;
+    QStringView run = r.nextRun();
+    if (run.size() >= kLongRun)
+        return run;
     r.slice.resize(0);
-    r.slice.append(std::exchange(r.carry, QString()));
-    while (r.left > 0 && r.slice.size() < kReadSliceLength) {
-        // Pieces that also follow each other in the store, as a loaded text's lines and line
-        // breaks do, are copied as one run.
-        const qsizetype start = r.fragment.value()->stringPosition + r.offset;
-        qsizetype length = 0;
-        while (r.left > 0 && length < kReadSliceLength) {
-            const QTextFragmentData *fragment = r.fragment.value();
-            if (length > 0 && fragment->stringPosition != start + length)
-                break;
-            const int size = int(fragment->size_array[0]);
-            const int taken = std::min({size - r.offset, r.left, int(kReadSliceLength - length)});
-            length += taken;
-            r.left -= taken;
-            r.offset += taken;
-            if (r.offset < size)
-                break;
-            ++r.fragment;
-            r.offset = 0;
-        }
-        appendAsScrapText(r.slice, QStringView(r.buffer).sliced(start, length));
-    }
-    // A pair's first half waits for its second, so that each slice converts on its own.
-    if (r.left > 0 && !r.slice.isEmpty() && r.slice.back().isHighSurrogate()) {
-        r.carry = r.slice.back();
-        r.slice.chop(1);
+    while (!run.isEmpty()) {
+        r.slice.append(run);
+        if (r.slice.size() >= kReadSliceLength)
+            break;
+        run = r.nextRun();
     }
     return r.slice;
 }

@@ -23,8 +23,8 @@ public:
     ~ScrapBox() override;
 
     QString text() const;
-    // text() a slice at a time, read straight from the document, so that saving a large scrap
-    // makes no whole copy of it. The box must not change while the slices are read.
+    // The document's own text a slice at a time, U+2029 for each line break, so that saving a
+    // large scrap makes no copy of it. The box must not change while the slices are read.
     class Slices;
     QString selectedText() const;
     qsizetype selStart() const;
@@ -80,6 +80,7 @@ public:
     explicit Slices(const ScrapBox &box);
     ~Slices() override;
     QStringView next() override;
+    bool paragraphSeparatorIsLineBreak() const override { return true; }
 
 private:
     struct Reader;

@@ -1,14 +1,24 @@
 #include "ScrapFile.h"
 
+#include "ScrapEncoder.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
+#include <condition_variable>
+#include <cstdio>
 #include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace scrapfile {
 
@@ -69,6 +79,98 @@ bool writeAll(QFileDevice &file, QByteArrayView bytes)
     return true;
 }
 
+// Bytes converted for the file at most this many at a time.
+constexpr qsizetype kChunkSize = qsizetype(1) << 20;
+
+// Writes the chunks it is given on a thread of its own, in order, while the caller converts the
+// next ones, and asks the system to start putting each on the disk at once, so that the sync
+// before the file is renamed has little left to wait for. The caller's chunk comes back empty
+// with memory to reuse; at most two chunks wait, so memory stays small whatever the size.
+class ChunkWriter
+{
+public:
+    explicit ChunkWriter(QFileDevice &file) : m_file(file), m_thread([this] { run(); }) {}
+    ~ChunkWriter()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_closing = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    ChunkWriter(const ChunkWriter &) = delete;
+    ChunkWriter &operator=(const ChunkWriter &) = delete;
+
+    // Hands the chunk over; false once a write has failed.
+    bool write(QByteArray &chunk)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_waiting.size() < kMaxWaiting || m_failed; });
+        if (m_failed)
+            return false;
+        m_waiting.push_back(std::exchange(chunk, QByteArray()));
+        if (!m_spare.empty()) {
+            chunk = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
+        m_changed.notify_all();
+        return true;
+    }
+
+    // Waits until every chunk is written; false if one was not.
+    bool finish()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return (m_waiting.empty() && !m_busy) || m_failed; });
+        return !m_failed;
+    }
+
+private:
+    static constexpr size_t kMaxWaiting = 2;
+
+    void run()
+    {
+        qint64 offset = 0;
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return !m_waiting.empty() || m_closing; });
+            if (m_waiting.empty())
+                return;
+            QByteArray chunk = std::move(m_waiting.front());
+            m_waiting.pop_front();
+            m_busy = true;
+            lock.unlock();
+            const bool ok = writeAll(m_file, chunk);
+            if (ok) {
+                // Only a hint: the sync before the rename reports any failure.
+                ::sync_file_range(m_file.handle(), offset, chunk.size(), SYNC_FILE_RANGE_WRITE);
+                offset += chunk.size();
+            }
+            chunk.resize(0);
+            lock.lock();
+            m_busy = false;
+            if (!ok)
+                m_failed = true;
+            else if (m_spare.size() < kMaxWaiting)
+                m_spare.push_back(std::move(chunk));
+            m_changed.notify_all();
+            if (m_failed)
+                return;
+        }
+    }
+
+    QFileDevice &m_file;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<QByteArray> m_waiting;
+    std::vector<QByteArray> m_spare;
+    bool m_busy = false;
+    bool m_failed = false;
+    bool m_closing = false;
+    std::thread m_thread; // last: it starts once everything above is ready
+};
+
 QString message(const char *opening, const QString &fileName, const Failure &f)
 {
     return QLatin1String(opening) + fileName + QLatin1String("'\r\n[") + QString::number(f.number) +
@@ -109,15 +211,31 @@ std::optional<Failure> write(const QString &fileName, TextSlices &text)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return openFailure(QFileInfo(fileName), true);
-    // Converted and written a slice at a time: a large scrap needs no second copy of itself in
-    // memory, and each slice is still in the cache when it is written.
-    for (QStringView slice = text.next(); !slice.isEmpty(); slice = text.next()) {
-        const QByteArray bytes = toAnsi(slice);
-        if (!writeAll(file, bytes)) {
-            const Failure f = ioFailure(file);
-            file.cancelWriting();
-            return f;
+    // Converted a slice at a time into chunks that a second thread writes while the next ones
+    // are converted: a large scrap needs no second copy of itself in memory, and converting it
+    // adds little to the time writing takes. A scrap of one chunk is written here.
+    ScrapEncoder encoder(text.paragraphSeparatorIsLineBreak()
+                             ? ScrapEncoder::Breaks::ParagraphSeparatorIsCrLf
+                             : ScrapEncoder::Breaks::AsText);
+    std::optional<ChunkWriter> writer;
+    QByteArray chunk;
+    bool written = true;
+    for (QStringView slice = text.next(); written && !slice.isEmpty(); slice = text.next()) {
+        encoder.append(slice, chunk);
+        if (chunk.size() >= kChunkSize) {
+            if (!writer)
+                writer.emplace(file);
+            written = writer->write(chunk);
         }
+    }
+    encoder.finish(chunk);
+    if (written)
+        written = writer ? writer->write(chunk) && writer->finish() : writeAll(file, chunk);
+    writer.reset();
+    if (!written) {
+        const Failure f = ioFailure(file);
+        file.cancelWriting();
+        return f;
     }
     if (!file.commit())
         return ioFailure(file);

@@ -4,14 +4,17 @@
 #include <algorithm>
 
 // A text read in order a slice at a time, so that a large one is never copied whole on its way
-// out. A slice never ends between the two halves of a surrogate pair, so each converts on its
-// own exactly as it would inside the whole text.
+// out. A slice may end between the two halves of a surrogate pair: whoever converts the slices
+// keeps the first half for the next one, as ScrapEncoder does.
 class TextSlices
 {
 public:
     virtual ~TextSlices() = default;
     // The next slice, valid until the following call; empty once the text is used up.
     virtual QStringView next() = 0;
+    // Whether U+2029 in a slice is a line break (the text's CR LF), as in a text document's own
+    // store, rather than a character of the text.
+    virtual bool paragraphSeparatorIsLineBreak() const { return false; }
 };
 
 // The slices of a string that is already whole.

@@ -187,12 +187,25 @@ private Q_SLOTS:
         QTest::newRow("lone surrogate")
             << QString(QStringLiteral("a") + QChar(0xD800) + u'b') << QByteArray("a?b");
         QTest::newRow("empty lines only") << QStringLiteral("\r\n\r\n") << QByteArray("\r\n\r\n");
+        // Over a megabyte the text is loaded a slice at a time, every kind of line break made
+        // the document's own, and saved from the document's store in long runs.
+        const QString lines =
+            QStringLiteral("ab\u00E9\r\ncd\rx\n\U0001F600\r\n\r\n").repeated(100'000);
+        QByteArray linesBytes =
+            QByteArray("ab\xC3\xA9\r\ncd\r\nx\r\n\xF0\x9F\x98\x80\r\n\r\n").repeated(100'000);
+        QTest::newRow("large, every kind of line break") << lines << linesBytes;
+        QTest::newRow("large, ends in a line break and a lone surrogate")
+            << QString(QString(1100 * 1024, u'z') + QStringLiteral("\r\n") + QChar(0xDC00))
+            << QByteArray(1100 * 1024, 'z') + "\r\n?";
     }
     void saveWritesTheScrapAsItStands()
     {
         QFETCH(QString, scrap);
         QFETCH(QByteArray, bytes);
-        box()->setText(scrap);
+        // The only copy, as Open hands it over, so that a large text loads a slice at a time.
+        QString own = scrap;
+        own.detach();
+        box()->setText(std::move(own));
         saveFile(path(QStringLiteral("s.txt")));
         QVERIFY(contents(path(QStringLiteral("s.txt"))) == bytes);
         QVERIFY(messages().isEmpty());
@@ -361,8 +374,16 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(path(QStringLiteral("folder"))).isDir());
     }
 
+    void fullDiskKeepsTheOldFile_data()
+    {
+        QTest::addColumn<qsizetype>("length");
+        QTest::newRow("written at once") << qsizetype(80 * 1024);
+        // Several chunks: the disk fills while a second thread writes them.
+        QTest::newRow("written in chunks") << qsizetype(5 * 1024 * 1024);
+    }
     void fullDiskKeepsTheOldFile()
     {
+        QFETCH(qsizetype, length);
         const QString mountPoint = path(QStringLiteral("small"));
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("small")));
         if (::mount("tmpfs", mountPoint.toLocal8Bit().constData(), "tmpfs", 0, "size=64k") != 0)
@@ -370,7 +391,7 @@ private Q_SLOTS:
         const QString file = mountPoint + QStringLiteral("/scrap.txt");
         const QByteArray old(20 * 1024, 'o');
         writeBytes(file, old);
-        box()->setText(QString(80 * 1024, QLatin1Char('n')));
+        box()->setText(QString(length, QLatin1Char('n')));
         saveFile(file);
         const QByteArray after = contents(file);
         ::umount(mountPoint.toLocal8Bit().constData());
