@@ -12,6 +12,7 @@
 #include "BenchSupport.h"
 #include "app/frmMain.h"
 #include "editing/ScrapBox.h"
+#include "editing/ScrapEncoder.h"
 #include "editing/ScrapFile.h"
 #include "platform/CommDlg.h"
 #include "platform/Prompts.h"
@@ -53,7 +54,7 @@ constexpr std::array<const char *, WayCount> kWayNames = {
     "plain write (ofstream + flush)",
     "  plain write + fsync",
     "  whole text of the box (for Copy)",
-    "  slices of the box (Save, no file)",
+    "  box read and converted (Save, no file)",
     "scrapfile::write",
     "Save (main window)",
     "plain read (ifstream -> string)",
@@ -197,10 +198,16 @@ int main(int argc, char *argv[])
             }));
             s.times[BoxSlices].push_back(timeMs([&] {
                 ScrapBox::Slices slices(*window.txtScrap);
+                ScrapEncoder encoder(ScrapEncoder::Breaks::ParagraphSeparatorIsCrLf);
+                QByteArray chunk;
                 qsizetype length = 0;
-                for (QStringView slice = slices.next(); !slice.isEmpty(); slice = slices.next())
-                    length += slice.size();
-                if (length != s.text.size())
+                for (QStringView slice = slices.next(); !slice.isEmpty(); slice = slices.next()) {
+                    encoder.append(slice, chunk);
+                    length += chunk.size();
+                    chunk.resize(0);
+                }
+                encoder.finish(chunk);
+                if (length + chunk.size() != s.bytes.size())
                     failed = true;
             }));
             answer = out;

@@ -337,11 +337,16 @@ void ScrapBox::setText(QString text)
     });
     // setPlainText also drops the box's own undo history, which would otherwise keep a copy of
     // the text it replaces.
-    if (text.size() <= kSliceLength || !text.isDetached()) {
+    // Breaks made the document's own first leave the document holding the lines and their
+    // breaks in order, which Save reads fastest (Slices). A text shared with its giver is not
+    // converted: that would make one more copy of it.
+    if (text.size() <= kSliceLength) {
+        setPlainText(toDocumentText(std::move(text)));
+    } else if (!text.isDetached()) {
         setPlainText(text);
     } else {
-        // A slice could end between the CR and the LF of a line break, which would then count
-        // twice: every break is made a single character first.
+        // And a slice cannot then end between the CR and the LF of a break, which would count
+        // twice.
         text = toDocumentText(std::move(text));
         // The document keeps its own copy of the text. Fed the last slice first, the text can
         // give back each slice as soon as the document holds it, so that a large scrap is not

@@ -1,5 +1,6 @@
 #include "ScrapEncoder.h"
 
+#include <bit>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -27,18 +28,27 @@ bool isLow(char16_t c)
 }
 
 // Copies the ASCII characters from in onward, up to the first other one or end, as bytes;
-// returns where it stopped. Sixteen at a time where the processor allows.
+// returns where it stopped. Sixteen at a time where the processor allows: all sixteen are
+// stored, and out moves past the ASCII ones only (append leaves room for that).
 const char16_t *copyAscii(const char16_t *in, const char16_t *end, char *&out)
 {
 #if defined(__SSE2__)
     const __m128i nonAscii = _mm_set1_epi16(short(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
     while (end - in >= 16) {
         const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
         const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + 8));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(
-                _mm_and_si128(_mm_or_si128(low, high), nonAscii), _mm_setzero_si128())) != 0xFFFF)
-            break;
+        // One bit for each character, set for an ASCII one.
+        const unsigned ascii = unsigned(_mm_movemask_epi8(
+            _mm_packs_epi16(_mm_cmpeq_epi16(_mm_and_si128(low, nonAscii), zero),
+                            _mm_cmpeq_epi16(_mm_and_si128(high, nonAscii), zero))));
         _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(low, high));
+        if (ascii != 0xFFFF) {
+            // Moved apart from the loop's steps, which then do not wait for the test.
+            const int count = std::countr_one(ascii);
+            out += count;
+            return in + count;
+        }
         in += 16;
         out += 16;
     }

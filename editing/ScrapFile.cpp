@@ -80,7 +80,7 @@ bool writeAll(QFileDevice &file, QByteArrayView bytes)
 }
 
 // Bytes converted for the file at most this many at a time.
-constexpr qsizetype kChunkSize = qsizetype(1) << 20;
+constexpr qsizetype kChunkSize = qsizetype(256) * 1024;
 
 // Writes the chunks it is given on a thread of its own, in order, while the caller converts the
 // next ones, and asks the system to start putting each on the disk at once, so that the sync
