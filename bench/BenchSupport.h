@@ -79,7 +79,8 @@ inline QByteArray sampleScrap(qsizetype bytes)
     }
     // Cut to size without splitting a character or a line break.
     qsizetype cut = bytes;
-    while (cut > 0 && ((uchar(text[cut]) & 0xC0) == 0x80 || text[cut] == '\n'))
+    while (cut > 0 && cut < text.size() &&
+           ((uchar(text[cut]) & 0xC0) == 0x80 || text[cut] == '\n'))
         --cut;
     text.truncate(cut);
     while (text.size() < bytes)
