@@ -201,7 +201,7 @@ int main(int argc, char *argv[])
                 ScrapEncoder encoder(ScrapEncoder::Breaks::ParagraphSeparatorIsCrLf);
                 QByteArray chunk;
                 qsizetype length = 0;
-                for (QStringView slice = slices.next(); !slice.isEmpty(); slice = slices.next()) {
+                for (QString slice = slices.next(); !slice.isEmpty(); slice = slices.next()) {
                     encoder.append(slice, chunk);
                     length += chunk.size();
                     chunk.resize(0);

@@ -182,7 +182,6 @@ struct ScrapBox::Slices::Reader
     QTextDocumentPrivate::FragmentIterator fragment;
     int offset = 0; // into the current piece
     int left;       // characters not read yet
-    QString slice;
 
     // The next run of pieces that lie in order in the store.
     QStringView nextRun();
@@ -230,7 +229,7 @@ QStringView ScrapBox::Slices::Reader::nextRun()
     return QStringView(buffer).sliced(start, length);
 }
 
-QStringView ScrapBox::Slices::next()
+QString ScrapBox::Slices::next()
 {
     // The document's pieces are read in order straight from its own store: looking a position
     // up costs a search of the whole document for every line, which made a large Save slow.
@@ -240,15 +239,15 @@ QStringView ScrapBox::Slices::next()
     Reader &r = *m_reader;
     QStringView run = r.nextRun();
     if (run.size() >= kLongRun)
-        return run;
-    r.slice.resize(0);
+        return QString::fromRawData(run.data(), run.size());
+    QString slice;
     while (!run.isEmpty()) {
-        r.slice.append(run);
-        if (r.slice.size() >= kReadSliceLength)
+        slice.append(run);
+        if (slice.size() >= kReadSliceLength)
             break;
         run = r.nextRun();
     }
-    return r.slice;
+    return slice;
 }
 
 QString ScrapBox::selectedText() const

@@ -79,7 +79,7 @@ class ScrapBox::Slices : public TextSlices
 public:
     explicit Slices(const ScrapBox &box);
     ~Slices() override;
-    QStringView next() override;
+    QString next() override;
     bool paragraphSeparatorIsLineBreak() const override { return true; }
 
 private:

@@ -15,7 +15,9 @@
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <functional>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -82,15 +84,17 @@ bool writeAll(QFileDevice &file, QByteArrayView bytes)
 // Bytes converted for the file at most this many at a time.
 constexpr qsizetype kChunkSize = qsizetype(256) * 1024;
 
-// Writes the chunks it is given on a thread of its own, in order, while the caller converts the
-// next ones, and asks the system to start putting each on the disk at once, so that the sync
-// before the file is renamed has little left to wait for. The caller's chunk comes back empty
-// with memory to reuse; at most two chunks wait, so memory stays small whatever the size.
-class ChunkWriter
+// Hands items to a thread of its own, which handles them in order while the caller makes the
+// next ones. At most kDepth items wait, so memory stays small whatever the size; an item, once
+// handled, comes back to the caller for reuse. Starting the thread may throw std::system_error.
+template <typename T> class Pipe
 {
 public:
-    explicit ChunkWriter(QFileDevice &file) : m_file(file), m_thread([this] { run(); }) {}
-    ~ChunkWriter()
+    explicit Pipe(std::function<bool(T &)> handle)
+        : m_handle(std::move(handle)), m_thread([this] { run(); })
+    {
+    }
+    ~Pipe()
     {
         {
             const std::lock_guard lock(m_mutex);
@@ -99,26 +103,27 @@ public:
         m_changed.notify_all();
         m_thread.join();
     }
-    ChunkWriter(const ChunkWriter &) = delete;
-    ChunkWriter &operator=(const ChunkWriter &) = delete;
+    Pipe(const Pipe &) = delete;
+    Pipe &operator=(const Pipe &) = delete;
 
-    // Hands the chunk over; false once a write has failed.
-    bool write(QByteArray &chunk)
+    // Hands the item over, leaving in its place a handled one to reuse, if there is one; false
+    // once an item could not be handled.
+    bool put(T &item)
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_waiting.size() < kMaxWaiting || m_failed; });
+        m_changed.wait(lock, [this] { return m_waiting.size() < kDepth || m_failed; });
         if (m_failed)
             return false;
-        m_waiting.push_back(std::exchange(chunk, QByteArray()));
-        if (!m_spare.empty()) {
-            chunk = std::move(m_spare.back());
-            m_spare.pop_back();
+        m_waiting.push_back(std::exchange(item, T()));
+        if (!m_handled.empty()) {
+            item = std::move(m_handled.back());
+            m_handled.pop_back();
         }
         m_changed.notify_all();
         return true;
     }
 
-    // Waits until every chunk is written; false if one was not.
+    // Waits until every item is handled; false if one could not be.
     bool finish()
     {
         std::unique_lock lock(m_mutex);
@@ -127,44 +132,37 @@ public:
     }
 
 private:
-    static constexpr size_t kMaxWaiting = 2;
+    static constexpr size_t kDepth = 4;
 
     void run()
     {
-        qint64 offset = 0;
         std::unique_lock lock(m_mutex);
         for (;;) {
             m_changed.wait(lock, [this] { return !m_waiting.empty() || m_closing; });
             if (m_waiting.empty())
                 return;
-            QByteArray chunk = std::move(m_waiting.front());
+            T item = std::move(m_waiting.front());
             m_waiting.pop_front();
             m_busy = true;
             lock.unlock();
-            const bool ok = writeAll(m_file, chunk);
-            if (ok) {
-                // Only a hint: the sync before the rename reports any failure.
-                ::sync_file_range(m_file.handle(), offset, chunk.size(), SYNC_FILE_RANGE_WRITE);
-                offset += chunk.size();
-            }
-            chunk.resize(0);
+            const bool ok = m_handle(item);
             lock.lock();
             m_busy = false;
             if (!ok)
                 m_failed = true;
-            else if (m_spare.size() < kMaxWaiting)
-                m_spare.push_back(std::move(chunk));
+            else if (m_handled.size() < kDepth)
+                m_handled.push_back(std::move(item));
             m_changed.notify_all();
             if (m_failed)
                 return;
         }
     }
 
-    QFileDevice &m_file;
+    std::function<bool(T &)> m_handle;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<QByteArray> m_waiting;
-    std::vector<QByteArray> m_spare;
+    std::deque<T> m_waiting;
+    std::vector<T> m_handled;
     bool m_busy = false;
     bool m_failed = false;
     bool m_closing = false;
@@ -211,27 +209,67 @@ std::optional<Failure> write(const QString &fileName, TextSlices &text)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return openFailure(QFileInfo(fileName), true);
-    // Converted a slice at a time into chunks that a second thread writes while the next ones
-    // are converted: a large scrap needs no second copy of itself in memory, and converting it
-    // adds little to the time writing takes. A scrap of one chunk is written here.
+
+    // Reading the text, converting it and writing it each take about as long for a large scrap,
+    // so once the first chunk is full they go on side by side: this thread reads the slices,
+    // one converts them into chunks, another writes the chunks and asks the system to start
+    // putting each on the disk at once, so that the sync before the rename has little left to
+    // wait for. Nothing holds a whole copy of the scrap. A scrap of one chunk is written here.
     ScrapEncoder encoder(text.paragraphSeparatorIsLineBreak()
                              ? ScrapEncoder::Breaks::ParagraphSeparatorIsCrLf
                              : ScrapEncoder::Breaks::AsText);
-    std::optional<ChunkWriter> writer;
     QByteArray chunk;
+    std::optional<Pipe<QByteArray>> writing;
+    std::optional<Pipe<QString>> converting;
+    bool alone = false; // no thread to be had: slower, but the scrap is saved
+    const auto writeFull = [&](QByteArray &bytes) {
+        if (!writing && !alone) {
+            try {
+                qint64 offset = 0;
+                writing.emplace([&file, offset](QByteArray &full) mutable {
+                    const bool ok = writeAll(file, full);
+                    if (ok)
+                        ::sync_file_range(file.handle(), offset, full.size(),
+                                          SYNC_FILE_RANGE_WRITE);
+                    offset += full.size();
+                    full.resize(0);
+                    return ok;
+                });
+                converting.emplace([&](QString &slice) {
+                    encoder.append(slice, chunk);
+                    slice = QString();
+                    return chunk.size() < kChunkSize || writing->put(chunk);
+                });
+            } catch (const std::system_error &) {
+                converting.reset();
+                writing.reset();
+                alone = true;
+            }
+        }
+        if (writing)
+            return writing->put(bytes);
+        const bool ok = writeAll(file, bytes);
+        bytes.resize(0);
+        return ok;
+    };
     bool written = true;
-    for (QStringView slice = text.next(); written && !slice.isEmpty(); slice = text.next()) {
-        encoder.append(slice, chunk);
-        if (chunk.size() >= kChunkSize) {
-            if (!writer)
-                writer.emplace(file);
-            written = writer->write(chunk);
+    for (QString slice = text.next(); written && !slice.isEmpty(); slice = text.next()) {
+        if (converting) {
+            written = converting->put(slice);
+        } else {
+            encoder.append(slice, chunk);
+            if (chunk.size() >= kChunkSize)
+                written = writeFull(chunk);
         }
     }
+    // Everything converted, the converter stops before its last chunk is taken over here.
+    if (converting)
+        written = converting->finish() && written;
+    converting.reset();
     encoder.finish(chunk);
     if (written)
-        written = writer ? writer->write(chunk) && writer->finish() : writeAll(file, chunk);
-    writer.reset();
+        written = writing ? writing->put(chunk) && writing->finish() : writeAll(file, chunk);
+    writing.reset();
     if (!written) {
         const Failure f = ioFailure(file);
         file.cancelWriting();
