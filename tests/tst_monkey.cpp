@@ -249,7 +249,11 @@ private:
                 if (target->rect().contains(inside))
                     at = inside;
             }
-            const int how = below(10);
+            // No right-click in a file dialog: when its folder changes under the file list's open
+            // context menu (as when the program has just written a file there, and the system
+            // reports it late), Qt's list reads an entry it has dropped and crashes. That is
+            // Qt's own dialog, whatever the program does.
+            const int how = qobject_cast<QFileDialog *>(target) ? below(9) : below(10);
             const Qt::MouseButton button = how == 9 ? Qt::RightButton : Qt::LeftButton;
             what = QByteArray(how == 8   ? "double-click"
                               : how == 9 ? "right-click"
