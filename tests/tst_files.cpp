@@ -211,6 +211,26 @@ private Q_SLOTS:
         QVERIFY(messages().isEmpty());
     }
 
+    void saveWritesALargeScrapAfterEdits()
+    {
+        // Edits leave the document's store out of order, in short pieces around each change:
+        // Save gathers those, on the threads that a large scrap takes.
+        QString own = QStringLiteral("line\r\n").repeated(300'000);
+        own.detach();
+        box()->setText(std::move(own));
+        box()->setSelection(6, 0);
+        box()->replaceSelection(QStringLiteral("new\r\n"));
+        box()->setSelection(6 + 5 + 6 * 150'000, 4);
+        box()->replaceSelection(QStringLiteral("X"));
+        box()->setSelection(box()->characterCount() - 2, 2);
+        box()->replaceSelection(QString());
+        saveFile(path(QStringLiteral("s.txt")));
+        const QByteArray expected = "line\r\nnew\r\n" + QByteArray("line\r\n").repeated(150'000) +
+                                    "X\r\n" + QByteArray("line\r\n").repeated(149'997) + "line";
+        QVERIFY(contents(path(QStringLiteral("s.txt"))) == expected);
+        QVERIFY(messages().isEmpty());
+    }
+
     void busyCursorWhileOpenWorks()
     {
         writeBytes(path(QStringLiteral("in.txt")), "text");
