@@ -1,5 +1,6 @@
 #include "ScrapEncoder.h"
 
+#include <QChar>
 #include <bit>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -9,22 +10,12 @@ namespace {
 
 char *putPair(char *out, char16_t high, char16_t low)
 {
-    const char32_t cp = 0x10000 + ((char32_t(high) - 0xD800) << 10) + (char32_t(low) - 0xDC00);
+    const char32_t cp = QChar::surrogateToUcs4(high, low);
     *out++ = char(0xF0 | (cp >> 18));
     *out++ = char(0x80 | ((cp >> 12) & 0x3F));
     *out++ = char(0x80 | ((cp >> 6) & 0x3F));
     *out++ = char(0x80 | (cp & 0x3F));
     return out;
-}
-
-bool isHigh(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-bool isLow(char16_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
 }
 
 // Copies the ASCII characters from in onward, up to the first other one or end, as bytes;
@@ -71,7 +62,7 @@ void ScrapEncoder::append(QStringView text, QByteArray &out)
     char *o = out.data() + start;
 
     if (m_pendingHigh) {
-        if (in < end && isLow(*in))
+        if (in < end && QChar::isLowSurrogate(*in))
             o = putPair(o, m_pendingHigh, *in++);
         else
             *o++ = '?';
@@ -89,14 +80,14 @@ void ScrapEncoder::append(QStringView text, QByteArray &out)
         } else if (c == 0x2029 && crLf) {
             *o++ = '\r';
             *o++ = '\n';
-        } else if (isHigh(c)) {
+        } else if (QChar::isHighSurrogate(c)) {
             if (in == end)
                 m_pendingHigh = c;
-            else if (isLow(*in))
+            else if (QChar::isLowSurrogate(*in))
                 o = putPair(o, c, *in++);
             else
                 *o++ = '?';
-        } else if (isLow(c)) {
+        } else if (QChar::isLowSurrogate(c)) {
             *o++ = '?';
         } else {
             *o++ = char(0xE0 | (c >> 12));
