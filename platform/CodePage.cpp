@@ -10,11 +10,6 @@ QByteArray toAnsi(const QString &text)
     return text.toUtf8();
 }
 
-QByteArray toAnsi(QStringView text)
-{
-    return text.toUtf8();
-}
-
 namespace {
 
 // A byte-order mark is text like any other: it is kept, not skipped.

@@ -9,8 +9,6 @@
 namespace platform {
 
 QByteArray toAnsi(const QString &text);
-// A part of a text; a surrogate pair split at either end comes out as it would on its own.
-QByteArray toAnsi(QStringView text);
 QString fromAnsi(const QByteArray &bytes);
 
 // Bytes that are not valid UTF-8 come from the single-byte Windows code page (1252); scraps
