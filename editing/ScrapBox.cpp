@@ -23,9 +23,9 @@ namespace {
 
 // A large text goes into the document a slice at a time (see ScrapBox::setText).
 constexpr qsizetype kSliceLength = qsizetype(1) << 20;
-// And comes out in smaller ones, whose bytes stay in the cache until they are written; a run of the
-// document's own store at least kLongRun long goes out as it stands, shorter ones are gathered.
-constexpr int kReadSliceLength = 256 * 1024;
+// And comes out in the usual smaller ones; a run of the document's own store at least kLongRun
+// long goes out as it stands, shorter ones are gathered.
+constexpr int kReadSliceLength = int(TextSlices::kLength);
 constexpr int kLongRun = 16 * 1024;
 
 // Breaking at a word boundary costs time that grows with the square of a line that has none: Qt

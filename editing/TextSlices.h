@@ -11,6 +11,10 @@
 class TextSlices
 {
 public:
+    // How long a slice usually is: short enough that its bytes are still in the cache when
+    // they are written.
+    static constexpr qsizetype kLength = 256 * 1024;
+
     virtual ~TextSlices() = default;
     // The next slice; empty once the text is used up.
     virtual QString next() = 0;
@@ -23,7 +27,7 @@ public:
 class StringSlices : public TextSlices
 {
 public:
-    explicit StringSlices(QStringView text, qsizetype sliceLength = 256 * 1024)
+    explicit StringSlices(QStringView text, qsizetype sliceLength = kLength)
         : m_rest(text), m_sliceLength(std::max<qsizetype>(sliceLength, 1))
     {
     }

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 #include "editing/Markup.h"
 #include "editing/ScrapFile.h"
+#include "editing/TextSlices.h"
 #include "platform/CommDlg.h"
 #include "platform/Window.h"
 #include "tst_comdlg_support.h"
@@ -160,8 +161,8 @@ private Q_SLOTS:
 
     void saveWritesTheScrapAsItStands_data()
     {
-        // A large scrap leaves the box in slices of about 256 Ki characters.
-        constexpr qsizetype slice = 256 * 1024;
+        // A large scrap leaves the box in slices of about this many characters.
+        constexpr qsizetype slice = TextSlices::kLength;
         QTest::addColumn<QString>("scrap");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("line break ends a slice")
