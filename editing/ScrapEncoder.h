@@ -9,7 +9,7 @@
 // a document's own store may also turn each U+2029, the store's line break, into CR LF.
 //
 // It is written for speed, since a large Save spends its time here: plain ASCII, most of any
-// scrap, goes eight characters at a time.
+// scrap, goes sixteen characters at a time.
 class ScrapEncoder
 {
 public:
