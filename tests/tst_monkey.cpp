@@ -12,6 +12,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 using namespace testing;
 
@@ -366,8 +368,12 @@ private:
                 modal->close();
         } else if (!m_finished) {
             m_finished = true;
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w != m_main && w->isVisible())
+            // A window's close may run its fade-out's event loop, which can destroy another
+            // window that is already closing: each is looked at only while it still exists.
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            const std::vector<QPointer<QWidget>> open(windows.cbegin(), windows.cend());
+            for (const QPointer<QWidget> &w : open)
+                if (w && w != m_main && w->isVisible())
                     w->close();
             m_loop.quit();
         }
